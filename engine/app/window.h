@@ -1,0 +1,37 @@
+#pragma once
+// The program's window: SDL2 with an OpenGL 3.3 core context (through libepoxy).
+#include <string>
+
+struct SDL_Window;
+
+namespace zd {
+
+class Window {
+public:
+    Window() = default;
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Opens the window and its GL context; false (with a line saying why) when it cannot.
+    bool open(const std::string& title, int width, int height);
+    bool is_open() const { return window_ != nullptr; }
+    void swap();
+
+    // Size of the drawable area in pixels.
+    int width() const;
+    int height() const;
+
+    bool fullscreen() const;
+    void set_fullscreen(bool on);
+    void set_mouse_captured(bool captured);
+    bool mouse_captured() const;
+
+    SDL_Window* sdl() const { return window_; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+};
+
+}  // namespace zd

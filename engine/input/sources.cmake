@@ -1,0 +1,3 @@
+target_sources(zd_engine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/actions.cpp
+)

@@ -1,0 +1,93 @@
+#include "game/core/automation.h"
+
+#include <memory>
+
+#include "engine/app/app.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
+#include "engine/input/actions.h"
+#include "engine/render/image.h"
+#include "engine/ui/control.h"
+#include "game/core/game.h"
+#include "game/core/save.h"
+
+namespace zd::game {
+namespace {
+
+// Frames counted by the script node's own clock.
+std::function<bool()> after_frames(SceneTree* tree, long n) {
+    const auto target = tree->frame_count() + static_cast<std::uint64_t>(n < 0 ? 0 : n);
+    return [tree, target] { return tree->frame_count() >= target; };
+}
+
+}  // namespace
+
+void expose_automation(script::LuaScript& script, Game& game) {
+    script::LuaScript* self = &script;
+
+    script.expose("wait_frames", [self](script::Call& c) {
+        c.wait_until(after_frames(self->tree(), static_cast<long>(c.num(1, 1))));
+    });
+
+    script.expose("wait_seconds", [self](script::Call& c) {
+        auto done = std::make_shared<bool>(false);
+        self->tree()->after(self, c.num(1, 0.0), [done] { *done = true; }, Clock::Game, true);
+        c.wait_until([done] { return *done; });
+    });
+
+    // snap(path, frames = 3): waits the frames, then writes the next drawn frame.
+    script.expose("snap", [self](script::Call& c) {
+        const std::string path = c.str(1);
+        const long frames = static_cast<long>(c.num(2, 3));
+        auto state = std::make_shared<int>(0);  // 0 waiting, 1 requested, 2 written
+        auto ready = after_frames(self->tree(), frames);
+        c.wait_until([self, path, state, ready]() mutable {
+            if (*state == 2) return true;
+            if (*state == 0 && ready()) {
+                *state = 1;
+                auto write = [path, state](const Image& img) {
+                    if (write_png(path, img)) logf("SNAP {}", path);
+                    else logf("SNAP failed {}", path);
+                    *state = 2;
+                };
+                if (App* app = App::current()) app->request_screenshot(self, write);
+                else write(Image{});
+            }
+            return false;
+        });
+    });
+
+    // go_to(name, args = {}, instant = false): returns once the new screen is in place.
+    script.expose("go_to", [&game](script::Call& c) {
+        Record args = c.record(2);
+        if (!args.is_object()) args = Record::object();
+        auto done = std::make_shared<bool>(false);
+        const bool was_busy = game.switching();
+        game.go_to(c.str(1), args, c.boolean(3, false), [done] { *done = true; });
+        if (!was_busy) c.wait_until([done] { return *done; });
+    });
+
+    script.expose("current_screen", [&game](script::Call& c) { c.ret(game.current_name); });
+
+    script.expose("quit", [self](script::Call& c) { self->tree()->quit(static_cast<int>(c.num(1, 0))); });
+
+    script.expose("profile", [](script::Call& c) { c.ret(Save::get().data); });
+    script.expose("save_game", [](script::Call& c) { c.ret(Save::get().save_game()); });
+    script.expose("set_setting", [](script::Call& c) { Save::get().set_setting(c.str(1), c.record(2)); });
+
+    script.expose("press_action", [](script::Call& c) {
+        input::Actions::get().press(c.str(1), static_cast<float>(c.num(2, 1.0)));
+    });
+    script.expose("release_action", [](script::Call& c) { input::Actions::get().release(c.str(1)); });
+
+    // press_button(text): true when the current screen had such a button and it was pressed.
+    script.expose("press_button", [&game](script::Call& c) {
+        ui::Button* b = ui::find_button_by_text(game.current, c.str(1));
+        if (b) b->press();
+        c.ret(b != nullptr);
+    });
+
+    script.expose("log", [](script::Call& c) { log_line(c.str(1)); });
+}
+
+}  // namespace zd::game

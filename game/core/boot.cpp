@@ -1,0 +1,25 @@
+#include "game/core/boot.h"
+
+#include "engine/core/node.h"
+#include "game/core/db.h"
+#include "game/core/fx.h"
+#include "game/core/game.h"
+#include "game/core/save.h"
+#include "game/core/tech_db.h"
+#include "game/net/account.h"
+#include "game/net/net.h"
+
+namespace zd::game {
+
+void install_services(Node* root) {
+    // The catalogue first: the profile's repair at load asks it which items are free.
+    root->add<Db>();
+    root->add<Save>()->load_game();
+    root->add<TechDb>();
+    root->add<Fx>();
+    root->add<Net>();
+    root->add<Account>();
+    root->add<Game>();
+}
+
+}  // namespace zd::game

@@ -1,0 +1,226 @@
+#include "game/core/game.h"
+
+#include "engine/app/app.h"
+#include "engine/app/window.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
+#include "engine/core/tween.h"
+#include "engine/os/env.h"
+#include "engine/render/image.h"
+#include "engine/ui/control.h"
+#include "game/core/automation.h"
+#include "game/core/fx.h"
+#include "game/core/scenes.h"
+#include "game/core/screen.h"
+#include "game/core/tech_db.h"
+#include "game/net/net.h"
+
+namespace zd::game {
+
+Game::Game() : Node("Game") { set_process_mode(ProcessMode::Always); }
+
+Game::~Game() = default;
+
+void Game::enter_tree() {
+    if (started_) return;
+    started_ = true;
+    reset_rules();
+
+    auto* layer = add<ui::CanvasLayer>(FADE_LAYER);
+    layer->set_name("FadeLayer");
+    overlay_ = layer->add<ui::ColorRect>();
+    overlay_->set_name("Fade");
+    overlay_->set_full_rect();
+    overlay_->set_mouse_filter(ui::MouseFilter::Ignore);
+    overlay_->color = FADE_COLOR.with_alpha(0.0f);
+
+    if (Net* net = Net::ptr()) {
+        net->match_start.connect(this, [this](const Record& cfg) { on_match_start(cfg); });
+        net->disconnected.connect(this, [this](const std::string& reason) { on_disconnected(reason); });
+    }
+    if (auto shot = os::env("ZD_SHOT")) shot_path_ = *shot;
+    shot_frames_ = os::env_int("ZD_FRAMES", 60);
+    show_fps_ = os::env_set("ZD_FPS");
+    if (auto m = os::env("ZD_MODE")) mode = *m;
+}
+
+float Game::fade_alpha() const { return overlay_ ? overlay_->color.a : 0.0f; }
+
+void Game::start(ui::Control* container) {
+    host = container;
+    if (os::has_user_arg("--server")) return;
+    const std::string first = os::env("ZD_GOTO").value_or("menu");
+    go_to(first, Record::object(), true, [this] {
+        if (auto script = os::env("ZD_SCRIPT")) start_script(*script);
+    });
+}
+
+void Game::start_script(const std::string& path) {
+    auto* script = add<script::LuaScript>();
+    expose_automation(*script, *this);
+    std::string error;
+    if (!script->load(path, error)) {
+        logf("Automation script {} failed to load: {}", path, error);
+        if (tree()) tree()->quit(1);
+        return;
+    }
+    script->finished.connect(this, [this, path](bool ok, const std::string& err) {
+        if (ok) return;
+        logf("Automation script {} failed: {}", path, err);
+        if (tree()) tree()->quit(1);
+    });
+    script->start();
+}
+
+void Game::fade_to(double alpha, double seconds, std::function<void()> done) {
+    if (Tween* old = fade_tween_.get()) old->kill();
+    Tween* tw = Tween::create(this);
+    tw->ignore_time_scale();
+    fade_tween_ = tw;
+    tw->value([this](double a) { overlay_->color.a = static_cast<float>(a); }, overlay_->color.a, alpha, seconds,
+              Trans::Linear, Ease::In);
+    if (done) tw->callback(std::move(done));
+}
+
+void Game::go_to(const std::string& name, const Record& args, bool instant, std::function<void()> done) {
+    if (busy_) return;
+    busy_ = true;
+    auto rest = [this, name, args, done = std::move(done)] {
+        finish_switch(name, args);
+        if (done) done();
+        run_pending();
+    };
+    if (instant) rest();
+    else fade_to(1.0, FADE_OUT, rest);
+}
+
+void Game::finish_switch(const std::string& requested, const Record& args) {
+    if (current) current->queue_free();
+    current = nullptr;
+    match_ctx = nullptr;
+    if (Fx* fx = Fx::ptr()) fx->reset_time();
+    else if (tree()) tree()->set_time_scale(1.0);
+    if (App* app = App::current(); app && app->window()) app->window()->set_mouse_captured(false);
+
+    std::string name = requested;
+    const SceneEntry* entry = find_scene(name);
+    if (!entry || !entry->make) {
+        logf("Scene not available yet: {}", requested);
+        name = "menu";
+        entry = find_scene(name);
+    }
+    std::unique_ptr<Node> screen = entry->make();
+    if (auto* s = dynamic_cast<Screen*>(screen.get())) s->args = args.is_object() ? args : Record::object();
+    current = screen.get();
+    current_name = name;
+    if (host) host->add_child(std::move(screen));
+    else add_child(std::move(screen));
+    scene_changed.emit(name);
+    fade_to(0.0, FADE_IN, nullptr);
+    busy_ = false;
+}
+
+void Game::run_pending() {
+    if (busy_ || pending_.empty()) return;
+    auto next = std::move(pending_.front());
+    pending_.erase(pending_.begin());
+    next();
+}
+
+void Game::goto_idle() {
+    if (current) current->queue_free();
+    current = nullptr;
+    match_ctx = nullptr;
+    current_name.clear();
+    if (Fx* fx = Fx::ptr()) fx->reset_time();
+    else if (tree()) tree()->set_time_scale(1.0);
+}
+
+void Game::reset_rules() {
+    rules = TechDb::ptr() ? TechDb::get().default_rules() : Record::object();
+}
+
+double Game::rule(const std::string& key) const {
+    const Record* v = rec_find(rules, key);
+    if (!v) return 1.0;
+    if (v->is_boolean()) return v->get<bool>() ? 1.0 : 0.0;
+    return num_or(*v, 1.0);
+}
+
+bool Game::flag(const std::string& key) const {
+    const Record* v = rec_find(rules, key);
+    if (!v) return false;
+    if (v->is_boolean()) return v->get<bool>();
+    if (v->is_number()) return v->get<double>() != 0.0;
+    return false;
+}
+
+void Game::on_match_start(const Record& cfg) {
+    if (busy_) {
+        pending_.push_back([this, cfg] { on_match_start(cfg); });
+        return;
+    }
+    mode = rec_str(cfg, "mode", mode);
+    const std::string role = Net::ptr() ? Net::get().role : "offline";
+    const std::string net = role == "dedicated" ? "dedicated" : (role == "host" ? "host" : "client");
+    Record args = {{"mode", mode}, {"net", net}, {"cfg", cfg}};
+    go_to("match", args);
+}
+
+void Game::on_disconnected(const std::string& reason) {
+    if (busy_) {
+        pending_.push_back([this, reason] { on_disconnected(reason); });
+        return;
+    }
+    if (current_name != "match" && current_name != "results") return;
+    go_to("menu");
+    tree()->after(this, DISCONNECT_BANNER_DELAY, [reason] {
+        if (Fx* fx = Fx::ptr()) fx->show_banner("DISCONNECTED", reason, Color(1.0f, 0.5f, 0.4f));
+    });
+}
+
+void Game::on_pad_connection(int, bool connected, const std::string& pad_name) {
+    if (!current || !host) return;
+    Fx* fx = Fx::ptr();
+    if (connected) {
+        last_device = "pad";
+        if (fx) fx->show_banner("CONTROLLER CONNECTED", pad_name, Color(0.6f, 1.0f, 0.7f));
+    } else if (fx) {
+        fx->show_banner("CONTROLLER DISCONNECTED", "", Color(1.0f, 0.6f, 0.5f));
+    }
+}
+
+void Game::process(double) {
+    SceneTree* t = tree();
+    if (!t) return;
+    if (show_fps_) {
+        fps_acc_ += t->last_frame_dt();
+        if (fps_acc_ >= 2.0) {
+            fps_acc_ = 0.0;
+            const double fps = App::current() ? App::current()->fps() : 0.0;
+            logf("FPS {} scene={}", static_cast<int>(fps + 0.5), current_name);
+        }
+    }
+    if (!shot_path_.empty() && !shot_taken_) {
+        ++frame_;
+        if (frame_ == shot_frames_) take_shot();
+    }
+}
+
+void Game::take_shot() {
+    shot_taken_ = true;
+    App* app = App::current();
+    auto write = [this](const Image& img) {
+        if (write_png(shot_path_, img)) {
+            logf("SHOT saved {}", shot_path_);
+            tree()->quit(0);
+        } else {
+            logf("SHOT failed {}", shot_path_);
+            tree()->quit(1);
+        }
+    };
+    if (app) app->request_screenshot(this, write);
+    else write(Image{});
+}
+
+}  // namespace zd::game

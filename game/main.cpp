@@ -1,0 +1,44 @@
+// The program: one executable, with a window, or headless as a dedicated server (--server).
+#include <string>
+#include <vector>
+
+#include "engine/app/app.h"
+#include "engine/os/env.h"
+#include "engine/ui/control.h"
+#include "engine/ui/ui_renderer.h"
+#include "game/core/boot.h"
+#include "game/core/game.h"
+
+namespace {
+
+// The entry element: the root of the interface, handed to the shell as the host of screens.
+class Main : public zd::ui::Control {
+public:
+    Main() { set_name("Main"); }
+    void enter_tree() override {
+        set_full_rect();
+        set_mouse_filter(zd::ui::MouseFilter::Ignore);
+        zd::game::Game::get().start(this);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    zd::os::set_user_args(args);
+    const bool server = zd::os::has_user_arg("--server");
+
+    zd::AppConfig config;
+    config.headless = server;
+    config.realtime = server;
+    zd::App app(config);
+
+    zd::Node* root = app.tree().root();
+    root->add<zd::ui::UiRenderer>();
+    zd::game::install_services(root);
+    auto* layer = root->add<zd::ui::CanvasLayer>(0);
+    layer->set_name("Screens");
+    layer->add<Main>();
+    return app.run();
+}
