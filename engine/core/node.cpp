@@ -45,7 +45,7 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
 }
 
 void Node::reparent(Node* new_parent) {
-    if (!new_parent || new_parent == parent_ || is_ancestor_of(new_parent)) return;
+    if (!new_parent || new_parent == this || new_parent == parent_ || is_ancestor_of(new_parent)) return;
     std::unique_ptr<Node> self = parent_ ? parent_->remove_child(this) : nullptr;
     if (!self) return;
     new_parent->add_child(std::move(self));

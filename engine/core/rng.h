@@ -8,10 +8,10 @@ namespace zd {
 
 // 64-bit FNV-1a of the bytes of `text`.
 constexpr std::uint64_t fnv1a64(std::string_view text) {
-    std::uint64_t h = 1469598103934665603ull;
+    std::uint64_t h = 0xcbf29ce484222325ull;
     for (char c : text) {
         h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ull;
+        h *= 0x100000001b3ull;
     }
     return h;
 }

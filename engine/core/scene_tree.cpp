@@ -57,6 +57,7 @@ std::vector<std::pair<Node*, ObjectId>> SceneTree::collect(bool physics) const {
     while (!stack.empty()) {
         Node* n = stack.back();
         stack.pop_back();
+        if (n->queued_free_) continue;  // a node on its way out takes its subtree with it
         if (physics ? n->wants_physics_process() : n->wants_process()) out.emplace_back(n, n->id());
         for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it)
             stack.push_back(it->get());
