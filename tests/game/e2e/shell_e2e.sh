@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Runs the program in one scenario and checks what it printed, wrote and returned.
+# Usage: shell_e2e.sh SCENARIO PATH_TO_ZANDREL
+set -u
+scenario=$1
+game=$2
+work="${ZD_E2E_TMP:-/tmp/zd_e2e}/$scenario"
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work" || exit 1
+export ZD_DATA_DIR="$work/data"
+export ZD_SAVE="$work/save.json"
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- output ---"
+  cat "$work/out.txt" 2>/dev/null
+  exit 1
+}
+is_png() { [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ]; }
+
+case "$scenario" in
+  shot)
+    ZD_SHOT=out.png ZD_FRAMES=10 timeout 60 "$game" >out.txt 2>&1
+    rc=$?
+    [ $rc -eq 0 ] || fail "exit status $rc"
+    grep -qx "SHOT saved out.png" out.txt || fail "no success line"
+    is_png out.png || fail "out.png is not a PNG"
+    ;;
+  unavailable_screen)
+    ZD_GOTO=shop ZD_SHOT=out.png ZD_FRAMES=5 timeout 60 "$game" >out.txt 2>&1 || fail "exit status $?"
+    grep -qx "Scene not available yet: shop" out.txt || fail "no warning"
+    ;;
+  corrupt_save)
+    printf '{"tokens": 12,' >save.json
+    ZD_SHOT=out.png ZD_FRAMES=3 timeout 60 "$game" >out.txt 2>&1 || fail "exit status $?"
+    grep -qx "Save file corrupt, starting fresh (backup kept)." out.txt || fail "no warning"
+    [ "$(cat save.json.corrupt)" = '{"tokens": 12,' ] || fail "no backup copy"
+    [ "$(cat save.json)" = '{"tokens": 12,' ] || fail "the broken file was replaced without a write"
+    ;;
+  script_snap_quit)
+    cat >script.lua <<'LUA'
+function run()
+  assert(current_screen() == "menu", "starts on the menu")
+  assert(press_button("PLAY"), "the menu has a PLAY button")
+  wait_seconds(1.0)
+  assert(current_screen() == "match", "PLAY opened the match, not " .. current_screen())
+  go_to("menu")
+  snap("menu.png")
+  local p = profile()
+  assert(p.tokens == 500, "default profile")
+  assert(save_game(), "profile written")
+  quit(3)
+end
+LUA
+    ZD_SCRIPT=script.lua timeout 60 "$game" >out.txt 2>&1
+    rc=$?
+    [ $rc -eq 3 ] || fail "exit status $rc, wanted the script's 3"
+    grep -qx "SNAP menu.png" out.txt || fail "no SNAP line"
+    is_png menu.png || fail "menu.png is not a PNG"
+    [ -f save.json ] || fail "save_game wrote nothing"
+    ;;
+  script_broken)
+    ZD_SCRIPT=missing.lua timeout 60 "$game" >out.txt 2>&1
+    [ $? -ne 0 ] || fail "a script that cannot load must fail the run"
+    grep -q "Automation script missing.lua failed to load" out.txt || fail "no warning naming the script"
+    printf 'function run()\n  error("boom")\nend\n' >bad.lua
+    ZD_SCRIPT=bad.lua timeout 60 "$game" >out.txt 2>&1
+    [ $? -ne 0 ] || fail "a failing script must fail the run"
+    grep -q "Automation script bad.lua failed:.*boom" out.txt || fail "no warning naming the script"
+    ;;
+  shot_unwritable)
+    ZD_SHOT=no/such/dir/out.png ZD_FRAMES=3 timeout 60 "$game" >out.txt 2>&1
+    [ $? -ne 0 ] || fail "an unwritable screenshot must fail the run"
+    grep -qx "SHOT failed no/such/dir/out.png" out.txt || fail "no failure line"
+    grep -q "SHOT saved" out.txt && fail "printed the success line"
+    ;;
+  server_idle)
+    printf 'function run()\n  quit(9)\nend\n' >script.lua
+    ZD_GOTO=shop ZD_SCRIPT=script.lua "$game" --server >out.txt 2>&1 &
+    pid=$!
+    for _ in $(seq 20); do
+      sleep 0.1
+      kill -0 "$pid" 2>/dev/null || fail "the server stopped by itself"
+    done
+    kill "$pid"
+    wait "$pid" 2>/dev/null
+    grep -q "Scene not available" out.txt && fail "a screen was opened"
+    ;;
+  *)
+    echo "unknown scenario $scenario"
+    exit 2
+    ;;
+esac
+echo "PASS: $scenario"
