@@ -36,4 +36,37 @@ std::string Color::to_hex() const {
     return buf;
 }
 
+Hsv Color::to_hsv() const {
+    const float cr = std::clamp(r, 0.0f, 1.0f), cg = std::clamp(g, 0.0f, 1.0f), cb = std::clamp(b, 0.0f, 1.0f);
+    const float hi = std::max({cr, cg, cb}), lo = std::min({cr, cg, cb});
+    const float d = hi - lo;
+    Hsv out{0.0f, hi > 0.0f ? d / hi : 0.0f, hi};
+    if (d <= 0.0f) return out;
+    float h;
+    if (hi == cr) h = (cg - cb) / d;
+    else if (hi == cg) h = 2.0f + (cb - cr) / d;
+    else h = 4.0f + (cr - cg) / d;
+    h /= 6.0f;
+    out.h = h < 0.0f ? h + 1.0f : h;
+    return out;
+}
+
+Color Color::from_hsv(const Hsv& hsv, float alpha) {
+    float h = hsv.h - std::floor(hsv.h);
+    if (!std::isfinite(h) || h >= 1.0f) h = 0.0f;
+    const float s = std::clamp(hsv.s, 0.0f, 1.0f), v = std::clamp(hsv.v, 0.0f, 1.0f);
+    const float sector = h * 6.0f;
+    const int i = static_cast<int>(sector);
+    const float f = sector - static_cast<float>(i);
+    const float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+    switch (i) {
+        case 0: return {v, t, p, alpha};
+        case 1: return {q, v, p, alpha};
+        case 2: return {p, v, t, alpha};
+        case 3: return {p, q, v, alpha};
+        case 4: return {t, p, v, alpha};
+        default: return {v, p, q, alpha};
+    }
+}
+
 }  // namespace zd

@@ -6,6 +6,11 @@
 
 namespace zd {
 
+// Hue, saturation and value, each 0..1.
+struct Hsv {
+    float h = 0.0f, s = 0.0f, v = 0.0f;
+};
+
 struct Color {
     float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
 
@@ -19,6 +24,11 @@ struct Color {
     static Color from_hex(std::string_view text);
     // "#rrggbb" in lower case, without alpha.
     std::string to_hex() const;
+
+    // Hue 0 for greys; components are clamped into 0..1 first.
+    Hsv to_hsv() const;
+    // The hue wraps into 0..1 (a positive modulo); saturation and value are clamped into 0..1.
+    static Color from_hsv(const Hsv& hsv, float alpha = 1.0f);
 
     Color darkened(float f) const { return {r * (1 - f), g * (1 - f), b * (1 - f), a}; }
     Color lightened(float f) const { return {r + (1 - r) * f, g + (1 - g) * f, b + (1 - b) * f, a}; }
