@@ -10,18 +10,20 @@ class GlobalService {
 public:
     static T& get() {
         assert(instance_ && "service used before it was created");
-        return *instance_;
+        return *static_cast<T*>(instance_);
     }
-    static T* ptr() { return instance_; }
+    static T* ptr() { return static_cast<T*>(instance_); }
 
 protected:
-    GlobalService() { instance_ = static_cast<T*>(this); }
+    // Only the base is registered here: the derived object is not built yet, so no cast to T
+    // may happen before get() is called on a finished instance.
+    GlobalService() { instance_ = this; }
     ~GlobalService() {
-        if (instance_ == static_cast<T*>(this)) instance_ = nullptr;
+        if (instance_ == this) instance_ = nullptr;
     }
 
 private:
-    inline static T* instance_ = nullptr;
+    inline static GlobalService* instance_ = nullptr;
 };
 
 }  // namespace zd::game
