@@ -121,6 +121,8 @@ struct RepairCase {
     const char* expected;  // JSON text
 };
 
+void PrintTo(const RepairCase& c, std::ostream* os) { *os << c.name; }
+
 class RepairTest : public SaveTest, public ::testing::WithParamInterface<RepairCase> {};
 
 TEST_P(RepairTest, LoadRepairsValue) {
