@@ -1,0 +1,7 @@
+target_sources(zd_game PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/char_anim.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/char_anim_base.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/char_anim_clips.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/char_anim_emotes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/char_anim_weapon.cpp
+)
