@@ -1,5 +1,7 @@
 target_sources(zd_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/color.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/jobs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/noise.cpp
   ${CMAKE_CURRENT_LIST_DIR}/node.cpp
   ${CMAKE_CURRENT_LIST_DIR}/node3d.cpp
   ${CMAKE_CURRENT_LIST_DIR}/transform.cpp
