@@ -1,3 +1,6 @@
-target_sources(zd_engine PRIVATE ${CMAKE_CURRENT_LIST_DIR} / body.cpp ${CMAKE_CURRENT_LIST_DIR} /
-               character_body.cpp ${CMAKE_CURRENT_LIST_DIR} / shapes.cpp ${CMAKE_CURRENT_LIST_DIR} /
-               world.cpp)
+target_sources(zd_engine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/body.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/character_body.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/shapes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/world.cpp
+)
