@@ -4,6 +4,7 @@
 
 #include "engine/app/app.h"
 #include "engine/os/env.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/control.h"
 #include "engine/ui/ui_renderer.h"
 #include "game/core/boot.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     zd::App app(config);
 
     zd::Node* root = app.tree().root();
+    root->add<zd::Renderer>();
     root->add<zd::ui::UiRenderer>();
     zd::game::install_services(root);
     auto* layer = root->add<zd::ui::CanvasLayer>(0);

@@ -55,6 +55,8 @@ public:
     std::uint64_t frame_count() const { return frame_count_; }
     std::uint64_t physics_step_count() const { return physics_steps_; }
     double last_frame_dt() const { return last_real_dt_; }
+    // How far real time has run towards the next fixed step, 0..1 (drawing blends by it).
+    double physics_fraction() const { return accumulator_ / FIXED_DT; }
 
     // Calls `fn` once after `seconds` on `clock`, unless `owner` is gone by then. With
     // `run_while_paused` false the countdown holds while the tree is paused.
