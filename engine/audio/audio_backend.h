@@ -1,9 +1,8 @@
 #pragma once
 // What the audio server needs from a sound output: voices that play sample buffers, a listener
 // and a master gain. Internal to engine/audio; the game talks to AudioServer and the players.
-#include <memory>
-
 #include <glm/vec3.hpp>
+#include <memory>
 
 #include "engine/audio/sample_buffer.h"
 

@@ -25,15 +25,21 @@ SampleBuffer::~SampleBuffer() {
     if (AudioServer::running()) AudioServer::get().forget(*this);
 }
 
-double db_to_gain(double db) { return std::pow(10.0, db / 20.0); }
-double gain_to_db(double gain) { return gain <= 0.0 ? AudioServer::MIN_DB : 20.0 * std::log10(gain); }
+double db_to_gain(double db) {
+    return std::pow(10.0, db / 20.0);
+}
+double gain_to_db(double gain) {
+    return gain <= 0.0 ? AudioServer::MIN_DB : 20.0 * std::log10(gain);
+}
 
 AudioServer& AudioServer::get() {
     if (!instance()) start(Output::Auto);
     return *instance();
 }
 
-bool AudioServer::running() { return instance() != nullptr; }
+bool AudioServer::running() {
+    return instance() != nullptr;
+}
 
 AudioServer& AudioServer::start(Output output) {
     auto& server = instance();
@@ -56,8 +62,12 @@ AudioServer::~AudioServer() {
     voices_.clear();
 }
 
-const char* AudioServer::output_name() const { return backend_->name(); }
-bool AudioServer::is_null() const { return std::string_view(backend_->name()) == "null"; }
+const char* AudioServer::output_name() const {
+    return backend_->name();
+}
+bool AudioServer::is_null() const {
+    return std::string_view(backend_->name()) == "null";
+}
 
 void AudioServer::set_master_db(double db) {
     master_db_ = std::max(MIN_DB, finite_or(db, 0.0, "master volume"));

@@ -5,10 +5,9 @@
 // short record of recent plays, so that headless runs and tests can see what was heard.
 #include <array>
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/audio/sample_buffer.h"
 

@@ -27,6 +27,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> make_null_backend() { return std::make_unique<NullBackend>(); }
+std::unique_ptr<AudioBackend> make_null_backend() {
+    return std::make_unique<NullBackend>();
+}
 
 }  // namespace zd

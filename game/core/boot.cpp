@@ -5,6 +5,7 @@
 #include "game/core/fx.h"
 #include "game/core/game.h"
 #include "game/core/save.h"
+#include "game/core/sfx.h"
 #include "game/core/tech_db.h"
 #include "game/net/account.h"
 #include "game/net/net.h"
@@ -17,6 +18,8 @@ void install_services(Node* root) {
     root->add<Save>()->load_game();
     root->add<TechDb>();
     root->add<Fx>();
+    // After the profile: it reads the volume setting.
+    root->add<Sfx>();
     root->add<Net>();
     root->add<Account>();
     root->add<Game>();

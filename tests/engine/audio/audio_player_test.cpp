@@ -7,7 +7,9 @@
 namespace zd {
 namespace {
 
-SampleRef silence(std::size_t n) { return std::make_shared<SampleBuffer>(std::vector<std::int16_t>(n)); }
+SampleRef silence(std::size_t n) {
+    return std::make_shared<SampleBuffer>(std::vector<std::int16_t>(n));
+}
 
 TEST(AudioPlayer, FlatAndPositionalPlayersPlayTheirStream) {
     AudioServer& a = AudioServer::start(AudioServer::Output::Null);
