@@ -1,15 +1,40 @@
 #pragma once
-// Named input actions. Devices (keys, buttons, sticks, touch) and synthetic events press and
-// release actions; the game reads actions, never devices.
-#include <cstdint>
+// The action map: named actions, each with its bindings (keys, mouse buttons, the wheel, pad
+// buttons, stick and trigger directions) and a dead zone. Device events press and release the
+// actions bound to them; synthetic presses (the touch layer, automation) set an action's
+// strength directly and are no device at all. The game reads actions, never devices.
+#include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/input/binding.h"
+#include "engine/input/input_event.h"
 
 namespace zd::input {
 
 class Actions {
 public:
+    static constexpr float DEFAULT_DEADZONE = 0.5f;
+
     static Actions& get();
+
+    // Creates the action (no bindings, the default dead zone) unless it exists.
+    void add_action(const std::string& action);
+    bool has_action(const std::string& action) const;
+    // Adds the binding unless the action already holds it; creates the action when needed.
+    void add_binding(const std::string& action, const Binding& binding);
+    void remove_binding(const std::string& action, const Binding& binding);
+    std::vector<Binding> bindings(const std::string& action) const;
+    bool has_binding(const std::string& action, const Binding& binding) const;
+    // An input counts once it goes past the dead zone; its strength then runs from 0 at the
+    // dead zone to 1 at full travel.
+    void set_deadzone(const std::string& action, float deadzone);
+    float deadzone(const std::string& action) const;
+
+    // A device event: updates every action bound to that input.
+    void handle(const InputEvent& event);
 
     // A synthetic event: presses (strength > 0) or releases the action.
     void press(const std::string& action, float strength = 1.0f);
@@ -21,18 +46,31 @@ public:
     bool just_pressed(const std::string& action) const;
     bool just_released(const std::string& action) const;
 
-    // Called once a frame after the game has read its input.
+    // Called once a frame after the game has read its input: clears the just-pressed and
+    // just-released marks and lets go of the wheel, whose notches press only for one frame.
     void end_frame();
+    // Forgets every action, binding and input state.
     void clear();
 
 private:
-    struct State {
+    struct Action {
+        std::vector<Binding> bindings;
+        float deadzone = DEFAULT_DEADZONE;
+        float synthetic = 0.0f;
         float strength = 0.0f;
         bool pressed = false;
         bool just_pressed = false;
         bool just_released = false;
     };
-    std::unordered_map<std::string, State> states_;
+    using InputId = std::pair<InputKind, int>;
+
+    static InputId input_of(const Binding& b) { return {b.kind, b.code}; }
+    void set_input(InputId input, float value);
+    void update(Action& a);
+    const Action* find(const std::string& action) const;
+
+    std::unordered_map<std::string, Action> actions_;
+    std::map<InputId, float> inputs_;  // the present value of every input seen so far
 };
 
 }  // namespace zd::input
