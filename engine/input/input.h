@@ -26,6 +26,7 @@ public:
     void feed(const SDL_Event& ev);
 
     Pads& pads() { return pads_; }
+    const Pads& pads() const { return pads_; }
 
     // Every input event, before the action map sees it; a listener that sets `handled`
     // keeps it from the action map.

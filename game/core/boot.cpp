@@ -1,6 +1,7 @@
 #include "game/core/boot.h"
 
 #include "engine/core/node.h"
+#include "engine/input/input.h"
 #include "game/core/db.h"
 #include "game/core/fx.h"
 #include "game/core/game.h"
@@ -13,6 +14,7 @@
 namespace zd::game {
 
 void install_services(Node* root) {
+    root->add<input::Input>();
     // The catalogue first: the profile's repair at load asks it which items are free.
     root->add<Db>();
     root->add<Save>()->load_game();

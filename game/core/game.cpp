@@ -5,11 +5,13 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "engine/core/tween.h"
+#include "engine/input/actions.h"
 #include "engine/os/env.h"
 #include "engine/render/image.h"
 #include "engine/ui/control.h"
 #include "game/core/automation.h"
 #include "game/core/fx.h"
+#include "game/core/input_setup.h"
 #include "game/core/scenes.h"
 #include "game/core/screen.h"
 #include "game/core/tech_db.h"
@@ -24,6 +26,7 @@ Game::~Game() = default;
 void Game::enter_tree() {
     if (started_) return;
     started_ = true;
+    register_default_bindings(input::Actions::get());
     reset_rules();
 
     auto* layer = add<ui::CanvasLayer>(FADE_LAYER);
@@ -33,6 +36,9 @@ void Game::enter_tree() {
     overlay_->set_full_rect();
     overlay_->set_mouse_filter(ui::MouseFilter::Ignore);
     overlay_->color = FADE_COLOR.with_alpha(0.0f);
+
+    start_devices();
+    apply_quality();
 
     if (Net* net = Net::ptr()) {
         net->match_start.connect(this, [this](const Record& cfg) { on_match_start(cfg); });
@@ -179,20 +185,10 @@ void Game::on_disconnected(const std::string& reason) {
     });
 }
 
-void Game::on_pad_connection(int, bool connected, const std::string& pad_name) {
-    if (!current || !host) return;
-    Fx* fx = Fx::ptr();
-    if (connected) {
-        last_device = "pad";
-        if (fx) fx->show_banner("CONTROLLER CONNECTED", pad_name, Color(0.6f, 1.0f, 0.7f));
-    } else if (fx) {
-        fx->show_banner("CONTROLLER DISCONNECTED", "", Color(1.0f, 0.6f, 0.5f));
-    }
-}
-
 void Game::process(double) {
     SceneTree* t = tree();
     if (!t) return;
+    dynamic_resolution_step(t->last_frame_dt());
     if (show_fps_) {
         fps_acc_ += t->last_frame_dt();
         if (fps_acc_ >= 2.0) {

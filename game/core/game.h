@@ -13,7 +13,12 @@
 #include "engine/core/record.h"
 #include "engine/core/signal.h"
 #include "engine/core/tween.h"
+#include "game/core/display_quality.h"
 #include "game/core/service.h"
+
+namespace zd::input {
+struct InputEvent;
+}
 
 namespace zd::ui {
 class Control;
@@ -55,6 +60,23 @@ public:
     // The platform's notice that a gamepad was connected or disconnected.
     void on_pad_connection(int device, bool connected, const std::string& pad_name);
 
+    // Input devices and display (devices.cpp, display_quality.cpp).
+    static constexpr double TOUCH_GUARD_MS = 700.0;  // keys and mice keep touch mode this long
+    static constexpr float MIN_MOUSE_MOTION = 2.0f;  // px; smaller moves are no mouse use
+    static constexpr float PAD_AXIS_SWITCH = 0.4f;   // stick travel that counts as pad use
+    void set_touch(bool on);
+    // The label of the action's button for the device in use.
+    std::string hint(const std::string& action) const;
+    // "xbox", "ps" or "switch", from the first connected pad's name.
+    std::string pad_family() const;
+    void toggle_fullscreen();
+    bool is_fullscreen() const;
+    // Applies the preset named by the setting `quality`, or by ZD_QUALITY when set.
+    void apply_quality();
+    // The 3D view's render scale in force, and its multisampling (0 off, 2 samples).
+    float render_scale() const { return render_scale_; }
+    int msaa() const { return msaa_; }
+
     ui::Control* host = nullptr;
     Node* current = nullptr;
     std::string current_name;
@@ -63,9 +85,17 @@ public:
     std::string mode = "br";
     Record last_result = Record::object();
     std::vector<Fighter*> demo_fighters;
-    std::string last_device = "kbm";
+    bool use_touch = false;
+    std::string last_device = "kb";  // "kb" (keyboard and mouse), "pad" or "touch"
+    bool pointer_lock_blocked = false;
+    std::string quality_name = "medium";
+    QualityPreset quality = *quality_preset("medium");
+    double dyn_scale = 1.0;  // the dynamic resolution factor, 0.55 to 1.0
+    // The measured frames per second for the dynamic resolution; the App's when empty.
+    std::function<int()> fps_source;
 
     Signal<const std::string&> scene_changed;
+    Signal<bool> touch_mode_changed;
 
     float fade_alpha() const;
 
@@ -77,6 +107,11 @@ private:
     void fade_to(double alpha, double seconds, std::function<void()> done);
     void take_shot();
     void start_script(const std::string& path);
+    void start_devices();
+    void on_input(input::InputEvent& e);
+    void push_render_scale();
+    void dynamic_resolution_step(double dt);
+    std::string text_setting(const std::string& key) const;
 
     ui::ColorRect* overlay_ = nullptr;
     Weak<Tween> fade_tween_;
@@ -89,6 +124,10 @@ private:
     double fps_acc_ = 0.0;
     bool show_fps_ = false;
     bool shot_taken_ = false;
+    double last_touch_ms_ = -100000.0;
+    DynamicResolution dyn_res_;
+    float render_scale_ = 0.8f;
+    int msaa_ = 0;
 };
 
 }  // namespace zd::game

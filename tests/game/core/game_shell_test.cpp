@@ -158,7 +158,7 @@ TEST_F(ShellTest, NetworkMatchStartDuringASwitchIsCarriedOutAfterIt) {
 TEST_F(ShellTest, GamepadNoticesOnlyOnceAScreenIsOpen) {
     game->on_pad_connection(0, true, "Test Pad");
     EXPECT_TRUE(banners.empty());
-    EXPECT_EQ(game->last_device, "kbm");
+    EXPECT_EQ(game->last_device, "kb");
     start();
     game->on_pad_connection(0, true, "Test Pad");
     game->on_pad_connection(0, false, "Test Pad");
