@@ -9,9 +9,13 @@ Actions& Actions::get() {
     return actions;
 }
 
-void Actions::add_action(const std::string& action) { actions_.try_emplace(action); }
+void Actions::add_action(const std::string& action) {
+    actions_.try_emplace(action);
+}
 
-bool Actions::has_action(const std::string& action) const { return actions_.contains(action); }
+bool Actions::has_action(const std::string& action) const {
+    return actions_.contains(action);
+}
 
 void Actions::add_binding(const std::string& action, const Binding& binding) {
     Action& a = actions_[action];
@@ -50,24 +54,24 @@ float Actions::deadzone(const std::string& action) const {
 
 void Actions::handle(const InputEvent& e) {
     switch (e.source) {
-    case EventSource::Key:
-        if (!e.repeat) set_input({InputKind::Key, e.code}, e.pressed ? 1.0f : 0.0f);
-        break;
-    case EventSource::MouseButton:
-        set_input({InputKind::MouseButton, e.code}, e.pressed ? 1.0f : 0.0f);
-        break;
-    case EventSource::Wheel:
-        set_input({InputKind::Wheel, e.value > 0.0f ? 1 : -1}, 1.0f);
-        break;
-    case EventSource::PadButton:
-        set_input({InputKind::PadButton, e.code}, e.pressed ? 1.0f : 0.0f);
-        break;
-    case EventSource::PadAxis:
-        set_input({InputKind::PadAxis, e.code}, e.value);
-        break;
-    case EventSource::MouseMotion:
-    case EventSource::Touch:
-        break;  // bound to no action; the touch layer presses actions itself
+        case EventSource::Key:
+            if (!e.repeat) set_input({InputKind::Key, e.code}, e.pressed ? 1.0f : 0.0f);
+            break;
+        case EventSource::MouseButton:
+            set_input({InputKind::MouseButton, e.code}, e.pressed ? 1.0f : 0.0f);
+            break;
+        case EventSource::Wheel:
+            set_input({InputKind::Wheel, e.value > 0.0f ? 1 : -1}, 1.0f);
+            break;
+        case EventSource::PadButton:
+            set_input({InputKind::PadButton, e.code}, e.pressed ? 1.0f : 0.0f);
+            break;
+        case EventSource::PadAxis:
+            set_input({InputKind::PadAxis, e.code}, e.value);
+            break;
+        case EventSource::MouseMotion:
+        case EventSource::Touch:
+            break;  // bound to no action; the touch layer presses actions itself
     }
 }
 

@@ -15,10 +15,20 @@ struct Binding {
     auto operator<=>(const Binding&) const = default;
 };
 
-constexpr Binding key(int scancode) { return {InputKind::Key, scancode, 1}; }
-constexpr Binding mouse_button(int button) { return {InputKind::MouseButton, button, 1}; }
-constexpr Binding wheel(int direction) { return {InputKind::Wheel, direction > 0 ? 1 : -1, 1}; }
-constexpr Binding pad_button(int button) { return {InputKind::PadButton, button, 1}; }
-constexpr Binding pad_axis(int axis, int sign) { return {InputKind::PadAxis, axis, sign}; }
+constexpr Binding key(int scancode) {
+    return {InputKind::Key, scancode, 1};
+}
+constexpr Binding mouse_button(int button) {
+    return {InputKind::MouseButton, button, 1};
+}
+constexpr Binding wheel(int direction) {
+    return {InputKind::Wheel, direction > 0 ? 1 : -1, 1};
+}
+constexpr Binding pad_button(int button) {
+    return {InputKind::PadButton, button, 1};
+}
+constexpr Binding pad_axis(int axis, int sign) {
+    return {InputKind::PadAxis, axis, sign};
+}
 
 }  // namespace zd::input

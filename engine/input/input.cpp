@@ -23,7 +23,9 @@ Input::~Input() {
     if (g_input == this) g_input = nullptr;
 }
 
-Input* Input::ptr() { return g_input; }
+Input* Input::ptr() {
+    return g_input;
+}
 
 void Input::enter_tree() {
     if (!sdl_started_) {

@@ -8,7 +8,9 @@
 
 namespace zd::input {
 
-Pads::~Pads() { close_all(); }
+Pads::~Pads() {
+    close_all();
+}
 
 void Pads::handle(const SDL_Event& ev) {
     if (ev.type == SDL_CONTROLLERDEVICEADDED) {
@@ -26,7 +28,8 @@ void Pads::handle(const SDL_Event& ev) {
         pads_.push_back({id, name ? name : "Gamepad", gc});
         connection.emit(id, true, pads_.back().name);
     } else if (ev.type == SDL_CONTROLLERDEVICEREMOVED) {
-        auto it = std::find_if(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.id == ev.cdevice.which; });
+        auto it =
+            std::find_if(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.id == ev.cdevice.which; });
         if (it == pads_.end()) return;
         const Pad pad = *it;
         pads_.erase(it);
@@ -46,7 +49,9 @@ std::vector<std::string> Pads::names() const {
     return out;
 }
 
-std::string Pads::first_name() const { return pads_.empty() ? std::string() : pads_.front().name; }
+std::string Pads::first_name() const {
+    return pads_.empty() ? std::string() : pads_.front().name;
+}
 
 bool Pads::rumble(float weak, float strong, double seconds) {
     if (pads_.empty() || seconds <= 0.0) return false;

@@ -53,37 +53,37 @@ void Game::on_input(input::InputEvent& e) {
     const double now = tree() ? static_cast<double>(tree()->ticks_msec()) : 0.0;
     const double touch_age = now - last_touch_ms_;
     switch (e.source) {
-    case EventSource::Key:
-        last_device = "kb";
-        if (use_touch && auto_mode && touch_age > TOUCH_GUARD_MS && e.pressed) set_touch(false);
-        break;
-    case EventSource::MouseButton:
-    case EventSource::MouseMotion:
-    case EventSource::Wheel: {
-        const bool moved = e.source != EventSource::MouseMotion || e.motion >= MIN_MOUSE_MOTION;
-        const bool real = touch_age > TOUCH_GUARD_MS && !e.from_touch && moved;
-        if (real) {
+        case EventSource::Key:
             last_device = "kb";
-            if (use_touch && auto_mode) set_touch(false);
-        } else if (e.source != EventSource::MouseMotion && !use_touch) {
-            last_device = "kb";
+            if (use_touch && auto_mode && touch_age > TOUCH_GUARD_MS && e.pressed) set_touch(false);
+            break;
+        case EventSource::MouseButton:
+        case EventSource::MouseMotion:
+        case EventSource::Wheel: {
+            const bool moved = e.source != EventSource::MouseMotion || e.motion >= MIN_MOUSE_MOTION;
+            const bool real = touch_age > TOUCH_GUARD_MS && !e.from_touch && moved;
+            if (real) {
+                last_device = "kb";
+                if (use_touch && auto_mode) set_touch(false);
+            } else if (e.source != EventSource::MouseMotion && !use_touch) {
+                last_device = "kb";
+            }
+            break;
         }
-        break;
-    }
-    case EventSource::PadButton:
-    case EventSource::PadAxis:
-        if (e.source == EventSource::PadAxis && std::abs(e.value) <= PAD_AXIS_SWITCH) break;
-        last_device = "pad";
-        if (use_touch && auto_mode) {
-            set_touch(false);
+        case EventSource::PadButton:
+        case EventSource::PadAxis:
+            if (e.source == EventSource::PadAxis && std::abs(e.value) <= PAD_AXIS_SWITCH) break;
             last_device = "pad";
-        }
-        break;
-    case EventSource::Touch:
-        last_touch_ms_ = now;
-        last_device = "touch";
-        if (!use_touch && text_setting("touch_mode") != "off") set_touch(true);
-        break;
+            if (use_touch && auto_mode) {
+                set_touch(false);
+                last_device = "pad";
+            }
+            break;
+        case EventSource::Touch:
+            last_touch_ms_ = now;
+            last_device = "touch";
+            if (!use_touch && text_setting("touch_mode") != "off") set_touch(true);
+            break;
     }
 }
 

@@ -17,7 +17,8 @@ const QualityPreset* quality_preset(std::string_view name) {
     return nullptr;
 }
 
-std::string choose_quality(const std::string& setting, const std::optional<std::string>& env_value, bool mobile) {
+std::string choose_quality(const std::string& setting, const std::optional<std::string>& env_value,
+                           bool mobile) {
     const std::string q = env_value.value_or(setting);
     if (quality_preset(q)) return q;
     return mobile ? "low" : "medium";
@@ -58,14 +59,18 @@ void Game::apply_quality() {
     msaa_ = quality.msaa == 2 ? 2 : 0;
 }
 
-void Game::push_render_scale() { render_scale_ = render_scale_of(quality.scale, dyn_scale); }
+void Game::push_render_scale() {
+    render_scale_ = render_scale_of(quality.scale, dyn_scale);
+}
 
 void Game::dynamic_resolution_step(double dt) {
     if (current_name != "match") return;
     if (text_setting("quality") != "auto") return;
     int fps = 0;
-    if (fps_source) fps = fps_source();
-    else if (App* app = App::current()) fps = static_cast<int>(app->fps());
+    if (fps_source)
+        fps = fps_source();
+    else if (App* app = App::current())
+        fps = static_cast<int>(app->fps());
     if (dyn_res_.step(fps, dt, dyn_scale)) push_render_scale();
 }
 

@@ -33,10 +33,19 @@ struct TouchHint {
 };
 
 constexpr TouchHint TOUCH_HINTS[] = {
-    {"interact", "USE"}, {"fire", "FIRE"},   {"aim", "AIM"},     {"jump", "JUMP"},
-    {"reload", "R"},     {"ability1", "Q"},  {"ability2", "F"},  {"build_toggle", "BUILD"},
-    {"emote", "EMOTE"},  {"descend", "DOWN"}, {"sprint", "push stick fully"},
-    {"map", "MAP"},      {"pause", "II"},
+    {"interact", "USE"},
+    {"fire", "FIRE"},
+    {"aim", "AIM"},
+    {"jump", "JUMP"},
+    {"reload", "R"},
+    {"ability1", "Q"},
+    {"ability2", "F"},
+    {"build_toggle", "BUILD"},
+    {"emote", "EMOTE"},
+    {"descend", "DOWN"},
+    {"sprint", "push stick fully"},
+    {"map", "MAP"},
+    {"pause", "II"},
 };
 
 bool contains_any(const std::string& text, std::initializer_list<std::string_view> words) {
@@ -61,7 +70,8 @@ std::string hint_text(std::string_view action, std::string_view device, std::str
             if (t.action == action) return std::string(t.label);
         return std::string(action);
     }
-    const auto* row = std::find_if(std::begin(HINTS), std::end(HINTS), [&](const HintRow& r) { return r.action == action; });
+    const auto* row = std::find_if(std::begin(HINTS), std::end(HINTS),
+                                   [&](const HintRow& r) { return r.action == action; });
     if (row == std::end(HINTS)) return std::string(action);
     if (device == "pad") {
         if (family == "ps") return std::string(row->ps);

@@ -76,7 +76,9 @@ bool is_mouse(const input::Binding& b) {
 
 }  // namespace
 
-std::span<const DefaultBinding> default_bindings() { return BINDINGS; }
+std::span<const DefaultBinding> default_bindings() {
+    return BINDINGS;
+}
 
 void register_default_bindings(input::Actions& actions) {
     for (const DefaultBinding& row : BINDINGS) {

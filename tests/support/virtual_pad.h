@@ -29,7 +29,9 @@ struct VirtualPad {
         index = -1;
     }
     // The joystick SDL opened for this pad (once the pad is open).
-    SDL_Joystick* joystick() const { return SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index)); }
+    SDL_Joystick* joystick() const {
+        return SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    }
     void set_button(SDL_GameControllerButton b, bool down) {
         SDL_JoystickSetVirtualButton(joystick(), b, down ? 1 : 0);
     }
