@@ -6,6 +6,7 @@
 #include "engine/app/window.h"
 #include "engine/os/env.h"
 #include "engine/os/platform.h"
+#include "engine/render/renderer.h"
 #include "game/core/game.h"
 #include "game/core/save.h"
 
@@ -56,11 +57,15 @@ void Game::apply_quality() {
     quality = *quality_preset(quality_name);
     dyn_scale = 1.0;
     push_render_scale();
-    msaa_ = quality.msaa == 2 ? 2 : 0;
+    if (Renderer* r = Renderer::current()) {
+        r->settings.msaa = quality.msaa == 2 ? 2 : 0;
+        r->settings.shadows = quality.shadows;
+        r->settings.shadow_distance = quality.shadow_dist;
+    }
 }
 
 void Game::push_render_scale() {
-    render_scale_ = render_scale_of(quality.scale, dyn_scale);
+    if (Renderer* r = Renderer::current()) r->settings.scale = render_scale();
 }
 
 void Game::dynamic_resolution_step(double dt) {

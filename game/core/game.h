@@ -73,9 +73,8 @@ public:
     bool is_fullscreen() const;
     // Applies the preset named by the setting `quality`, or by ZD_QUALITY when set.
     void apply_quality();
-    // The 3D view's render scale in force, and its multisampling (0 off, 2 samples).
-    float render_scale() const { return render_scale_; }
-    int msaa() const { return msaa_; }
+    // The 3D view's render scale in force.
+    float render_scale() const { return render_scale_of(quality.scale, dyn_scale); }
 
     ui::Control* host = nullptr;
     Node* current = nullptr;
@@ -126,8 +125,6 @@ private:
     bool shot_taken_ = false;
     double last_touch_ms_ = -100000.0;
     DynamicResolution dyn_res_;
-    float render_scale_ = 0.8f;
-    int msaa_ = 0;
 };
 
 }  // namespace zd::game

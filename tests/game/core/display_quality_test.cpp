@@ -74,8 +74,10 @@ TEST_F(QualityTest, EnvironmentOverridesTheSetting) {
     boot({{"quality", "high"}});
     EXPECT_EQ(game->quality_name, "low");
     EXPECT_FLOAT_EQ(game->quality.scale, 0.6f);
-    EXPECT_FLOAT_EQ(game->render_scale(), 0.6f);
-    EXPECT_EQ(game->msaa(), 0);
+    EXPECT_FLOAT_EQ(renderer->settings.scale, 0.6f);
+    EXPECT_EQ(renderer->settings.msaa, 0);
+    EXPECT_FALSE(renderer->settings.shadows);
+    EXPECT_FLOAT_EQ(renderer->settings.shadow_distance, 60.0f);
 
     ::setenv("ZD_QUALITY", "nonsense", 1);
     game->apply_quality();
@@ -83,8 +85,9 @@ TEST_F(QualityTest, EnvironmentOverridesTheSetting) {
     ::unsetenv("ZD_QUALITY");
     game->apply_quality();
     EXPECT_EQ(game->quality_name, "high");
-    EXPECT_EQ(game->msaa(), 2);
-    EXPECT_FLOAT_EQ(game->render_scale(), 1.0f);
+    EXPECT_EQ(renderer->settings.msaa, 2);
+    EXPECT_FLOAT_EQ(renderer->settings.scale, 1.0f);
+    EXPECT_TRUE(renderer->settings.shadows);
 }
 
 TEST_F(QualityTest, AutoIsLowOnMobileBrowsersAndInTouchMode) {
@@ -119,15 +122,16 @@ TEST_F(QualityTest, DynamicResolutionRunsOnlyInAMatchWithAutomaticQuality) {
     game->go_to("match", Record::object(), true);
     tree.advance(1.6);
     EXPECT_NEAR(game->dyn_scale, 0.9, 1e-9);
-    EXPECT_NEAR(game->render_scale(), 0.54f, 1e-6);
+    EXPECT_NEAR(renderer->settings.scale, 0.54f, 1e-6);
     tree.advance(10.0);
     EXPECT_NEAR(game->dyn_scale, 0.55, 1e-9);
-    EXPECT_FLOAT_EQ(game->render_scale(), 0.4f);
+    EXPECT_FLOAT_EQ(renderer->settings.scale, 0.4f);
 
     game->go_to("menu", Record::object(), true);
     EXPECT_NEAR(game->dyn_scale, 0.55, 1e-9) << "kept after the match";
     game->apply_quality();
     EXPECT_DOUBLE_EQ(game->dyn_scale, 1.0);
+    EXPECT_FLOAT_EQ(renderer->settings.scale, 0.6f);
 
     Save::get().set_setting("quality", "low");
     game->go_to("match", Record::object(), true);

@@ -13,6 +13,7 @@
 #include "engine/input/input.h"
 #include "engine/os/files.h"
 #include "engine/os/platform.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/control.h"
 #include "game/core/boot.h"
 #include "game/core/fx.h"
@@ -35,6 +36,7 @@ protected:
         ::setenv("ZD_SAVE", path.c_str(), 1);
         os::write_file_atomic(path, Record{{"settings", settings}}.dump());
         input::Actions::get().clear();
+        renderer = tree.root()->add<Renderer>();
         install_services(tree.root());
         game = &Game::get();
         Fx::get().banner.connect(game, [this](const std::string& t, const std::string& s, const Color&) {
@@ -57,6 +59,7 @@ protected:
 
     zd::test::TempDir dir;
     SceneTree tree;
+    Renderer* renderer = nullptr;
     Game* game = nullptr;
     ui::Control* host = nullptr;
     std::vector<std::string> banners;
