@@ -1,6 +1,9 @@
 #include "engine/input/actions.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
 
 namespace zd::input {
 
@@ -42,6 +45,10 @@ bool Actions::has_binding(const std::string& action, const Binding& binding) con
 }
 
 void Actions::set_deadzone(const std::string& action, float deadzone) {
+    if (!std::isfinite(deadzone)) {
+        logf("Dead zone {} for action {}; the default instead", deadzone, action);
+        deadzone = DEFAULT_DEADZONE;
+    }
     Action& a = actions_[action];
     a.deadzone = std::clamp(deadzone, 0.0f, 1.0f);
     update(a);
@@ -108,6 +115,10 @@ const Actions::Action* Actions::find(const std::string& action) const {
 }
 
 void Actions::press(const std::string& action, float strength) {
+    if (!std::isfinite(strength)) {
+        logf("Action {} pressed with strength {}; released instead", action, strength);
+        strength = 0.0f;
+    }
     if (strength <= 0.0f) {
         release(action);
         return;

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
 
@@ -54,7 +55,9 @@ std::string Pads::first_name() const {
 }
 
 bool Pads::rumble(float weak, float strong, double seconds) {
-    if (pads_.empty() || seconds <= 0.0) return false;
+    if (pads_.empty() || !(seconds > 0.0) || !std::isfinite(seconds) || !std::isfinite(weak) ||
+        !std::isfinite(strong))
+        return false;
     auto magnitude = [](float m) { return static_cast<Uint16>(std::clamp(m, 0.0f, 1.0f) * 65535.0f); };
     const auto ms = static_cast<Uint32>(seconds * 1000.0 + 0.5);
     // SDL's low-frequency motor is the strong one, the high-frequency motor the weak one.

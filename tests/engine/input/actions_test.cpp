@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <string>
+
 #include "engine/input/input_event.h"
 #include "support/sdl_events.h"
 
@@ -155,6 +159,21 @@ TEST_F(ActionsTest, SyntheticPressSetsStrengthBesideDevices) {
     EXPECT_FALSE(a.pressed("move_forward"));
     a.press("unknown_action");  // scripts may press actions nothing binds
     EXPECT_TRUE(a.pressed("unknown_action"));
+}
+
+TEST_F(ActionsTest, NonFiniteStrengthsAndDeadZonesFallBackWithAWarning) {
+    a.add_binding("jump", key(SDL_SCANCODE_SPACE));
+    a.press("jump", 0.5f);
+    ::testing::internal::CaptureStdout();
+    a.press("jump", std::nanf(""));
+    a.set_deadzone("jump", std::numeric_limits<float>::infinity());
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Action jump pressed with strength nan"), std::string::npos) << out;
+    EXPECT_NE(out.find("Dead zone inf"), std::string::npos) << out;
+    EXPECT_FALSE(a.pressed("jump"));
+    EXPECT_FLOAT_EQ(a.deadzone("jump"), Actions::DEFAULT_DEADZONE);
+    send(key_event(SDL_SCANCODE_SPACE, true));
+    EXPECT_FLOAT_EQ(a.strength("jump"), 1.0f);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,8 @@ TEST_F(PadsTest, AVirtualPadIsNamedAnnouncedAndDrivesActions) {
     EXPECT_TRUE(input->pads().rumble(0.25f, 1.0f, 0.15));
     EXPECT_EQ(pad.low, 65535);  // the strong motor
     EXPECT_EQ(pad.high, 16383);
+    EXPECT_FALSE(input->pads().rumble(std::nanf(""), 1.0f, 0.1));
+    EXPECT_FALSE(input->pads().rumble(0.5f, 0.5f, std::nan("")));
 
     pad.detach();
     frames(2);
