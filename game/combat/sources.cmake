@@ -1,0 +1,4 @@
+target_sources(zd_game PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/model_shapes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/weapon_recipes.cpp
+)
