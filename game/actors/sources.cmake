@@ -4,5 +4,6 @@ target_sources(zd_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/char_anim_clips.cpp
   ${CMAKE_CURRENT_LIST_DIR}/char_anim_emotes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/char_anim_weapon.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/character_look.cpp
   ${CMAKE_CURRENT_LIST_DIR}/character_rig.cpp
 )

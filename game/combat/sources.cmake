@@ -1,4 +1,6 @@
 target_sources(zd_game PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/model_build.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model_shapes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/weapon_models.cpp
   ${CMAKE_CURRENT_LIST_DIR}/weapon_recipes.cpp
 )
