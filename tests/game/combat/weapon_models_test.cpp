@@ -32,7 +32,10 @@ TEST(WeaponModelTree, RootNameAnchorsAndShadows) {
         auto* muzzle = dynamic_cast<Node3D*>(root->find_child("Muzzle", false));
         ASSERT_TRUE(muzzle) << key;
         for (const auto& c : root->children()) {
-            if (auto* m = dynamic_cast<MeshInstance3D*>(c.get())) EXPECT_FALSE(m->cast_shadow);
+            auto* m = dynamic_cast<MeshInstance3D*>(c.get());
+            if (m) {
+                EXPECT_FALSE(m->cast_shadow);
+            }
         }
     }
     auto fb = WeaponModels::build("", Color(), 0);
