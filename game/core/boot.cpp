@@ -3,6 +3,7 @@
 #include "engine/core/node.h"
 #include "engine/input/input.h"
 #include "game/core/db.h"
+#include "game/core/economy.h"
 #include "game/core/fx.h"
 #include "game/core/game.h"
 #include "game/core/save.h"
@@ -18,6 +19,7 @@ void install_services(Node* root) {
     // The catalogue first: the profile's repair at load asks it which items are free.
     root->add<Db>();
     root->add<Save>()->load_game();
+    root->add<Economy>();
     root->add<TechDb>();
     root->add<Fx>();
     // After the profile: it reads the volume setting.

@@ -3,12 +3,19 @@ target_sources(zd_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/boot.cpp
   ${CMAKE_CURRENT_LIST_DIR}/credential_store.cpp
   ${CMAKE_CURRENT_LIST_DIR}/db.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/db_cosmetics.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/db_gear.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/db_pets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/db_skins.cpp
   ${CMAKE_CURRENT_LIST_DIR}/devices.cpp
   ${CMAKE_CURRENT_LIST_DIR}/display_quality.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/economy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fx.cpp
   ${CMAKE_CURRENT_LIST_DIR}/game.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hints.cpp
   ${CMAKE_CURRENT_LIST_DIR}/input_setup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/item_table.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/progress.cpp
   ${CMAKE_CURRENT_LIST_DIR}/save.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scenes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sfx.cpp
