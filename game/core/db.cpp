@@ -98,23 +98,18 @@ const Record& Db::get_item(const std::string& id) const {
     return entry ? *entry : empty;
 }
 
-std::vector<const Record*> Db::of_cat(const std::string& cat) const {
+std::vector<const Record*> Db::entries_where(const char* key, const std::string& value) const {
     std::vector<const Record*> out;
     for (const std::string& id : order()) {
         const Record& e = *table_.find(id);
-        if (rec_str(e, "cat") == cat) out.push_back(&e);
+        if (rec_str(e, key) == value) out.push_back(&e);
     }
     return out;
 }
 
-std::vector<const Record*> Db::of_sub(const std::string& sub) const {
-    std::vector<const Record*> out;
-    for (const std::string& id : order()) {
-        const Record& e = *table_.find(id);
-        if (rec_str(e, "sub") == sub) out.push_back(&e);
-    }
-    return out;
-}
+std::vector<const Record*> Db::of_cat(const std::string& cat) const { return entries_where("cat", cat); }
+
+std::vector<const Record*> Db::of_sub(const std::string& sub) const { return entries_where("sub", sub); }
 
 Color Db::rarity_color(int rarity) {
     return Color::from_hex(RARITY_COLORS[std::clamp(rarity, 0, 5)]);

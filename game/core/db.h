@@ -100,6 +100,7 @@ public:
 
 private:
     void build();
+    std::vector<const Record*> entries_where(const char* key, const std::string& value) const;
 
     ItemTable table_;
 };
