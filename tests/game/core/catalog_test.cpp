@@ -48,8 +48,24 @@ TEST_F(CatalogTest, BatchesFixTheOrder) {
         {"hat", 11},    {"back", 7},    {"face", 6},    {"trail", 4}, {"emote", 11},
         {"run", 3},     {"glider", 6},  {"pickaxe", 6}, {"pet", 15},  {"internal", 5}};
     EXPECT_EQ(runs, expected);
-    EXPECT_EQ(db->order().front(), "pistol");
-    EXPECT_EQ(db->order().back(), "shield_potion");
+
+    // The first and last id of each run.
+    std::vector<std::string> ends;
+    std::size_t at = 0;
+    for (const auto& [cat, n] : runs) {
+        ends.push_back(db->order()[at]);
+        ends.push_back(db->order()[at + static_cast<std::size_t>(n) - 1]);
+        at += static_cast<std::size_t>(n);
+    }
+    EXPECT_THAT(ends,
+                ElementsAre("pistol", "core_strength", "dash", "magnet", "skin_rookie", "skin_aurora",
+                            "hat_cap", "hat_crown", "back_pack", "back_wings", "face_shades", "face_mask",
+                            "trail_spark", "trail_stars", "emote_wave", "emote_flip", "run_default",
+                            "run_floaty", "skin_pirate", "skin_prism", "hat_pirate", "hat_flowers",
+                            "back_dino_tail", "back_guitar", "face_eyepatch", "face_clown", "trail_bubbles",
+                            "trail_petals", "emote_shrug", "emote_sad", "run_zombie", "run_superhero",
+                            "glider_default", "glider_phoenix", "pickaxe_default", "pickaxe_scythe",
+                            "pet_slime", "pet_phoenix", "pickaxe", "shield_potion"));
 }
 
 TEST_F(CatalogTest, ListsByCategoryAndSubCategoryWalkTheOrder) {

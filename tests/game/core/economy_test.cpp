@@ -86,9 +86,9 @@ TEST_F(EconomyTest, CatalogueItemsPriceByTheirRows) {
         const std::int64_t base = Economy::base_price(item);
         EXPECT_EQ(economy->price(id), economy->is_featured(id) ? Economy::deal_price(base) : base) << id;
     }
-    const std::string smg_like = not_featured("standard");
-    ASSERT_FALSE(smg_like.empty());
-    EXPECT_EQ(economy->price(smg_like), Economy::base_price(db->get_item(smg_like)));
+    const std::string standard_gun = not_featured("standard");
+    ASSERT_FALSE(standard_gun.empty());
+    EXPECT_EQ(economy->price(standard_gun), Economy::base_price(db->get_item(standard_gun)));
 }
 
 TEST_F(EconomyTest, DailyDealsFollowTheDate) {

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <numeric>
+#include <map>
 #include <set>
 
 #include "profile_fixture.h"
@@ -131,6 +131,23 @@ TEST_F(ProgressTest, ClaimedTiersReadBackAsFractions) {
     EXPECT_TRUE(Progress::is_claimed(3));
     EXPECT_TRUE(Progress::is_claimed(7));
     EXPECT_FALSE(Progress::is_claimed(4));
+}
+
+TEST_F(ProgressTest, QuestPoolHoldsTwelveDifferentQuests) {
+    std::set<std::string_view> ids, stats;
+    for (const auto& q : Progress::QUEST_POOL) {
+        ids.insert(q.id);
+        stats.insert(q.stat);
+        EXPECT_GT(q.target, 0) << q.id;
+        EXPECT_GT(q.reward, 0) << q.id;
+    }
+    EXPECT_EQ(ids.size(), 12u);
+    EXPECT_EQ(stats, (std::set<std::string_view>{"kills", "damage", "chests", "matches", "wins", "powers",
+                                                 "minutes", "wood", "techs", "goals"}));
+    const auto& win = Progress::QUEST_POOL[6];
+    EXPECT_EQ(win.id, "win1");
+    EXPECT_EQ(win.text, "Win a match");
+    EXPECT_EQ(win.reward, 250);
 }
 
 TEST_F(ProgressTest, QuestsAreDrawnOncePerDay) {
