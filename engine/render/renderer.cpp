@@ -65,7 +65,7 @@ void Renderer::draw(const Viewport& vp) {
     if (!gl_ || !tree() || vp.width <= 0 || vp.height <= 0) return;
     const RenderSettings s = sane(settings);
     const RenderList list = gather(tree()->root(), active_camera(), static_cast<float>(vp.width) / vp.height);
-    stats_ = gl_->draw_frame(list, s, vp.width, vp.height);
+    stats_ = gl_->draw_frame(list, s, vp.width, vp.height, tree()->real_time());
 }
 
 Image Renderer::render_to_image(Node* root, const Camera3D* camera, int width, int height) {
@@ -78,7 +78,7 @@ Image Renderer::render_to_image(Node* root, const Camera3D* camera, int width, i
     in.shadow_distance = s.shadows ? s.shadow_distance : 0.0f;
     in.interpolate = false;
     const RenderList list = build_render_list(root, in);
-    return gl_->draw_image(list, s, width, height);
+    return gl_->draw_image(list, s, width, height, tree() ? tree()->real_time() : 0.0);
 }
 
 }  // namespace zd

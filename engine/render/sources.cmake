@@ -13,5 +13,11 @@ target_sources(zd_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/renderer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/visual_instance.cpp
   ${CMAKE_CURRENT_LIST_DIR}/world_environment.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gl/gl_cache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gl/gl_program.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gl/gl_renderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gl/gl_shaders.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gl/gl_targets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gl/gl_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gl/glyph_atlas.cpp
 )

@@ -1,24 +1,511 @@
 #include "engine/render/gl/gl_renderer.h"
 
-#include <epoxy/gl.h>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <unordered_map>
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/log.h"
+#include "engine/render/gl/gl_cache.h"
+#include "engine/render/gl/gl_program.h"
+#include "engine/render/gl/gl_shaders.h"
+#include "engine/render/gl/gl_targets.h"
+#include "engine/render/gl/gl_text.h"
 #include "engine/render/renderer.h"
 
 namespace zd {
+namespace {
 
-struct GlRenderer::Impl {};
+constexpr int MAX_POINTS = 16;
+
+float to_linear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+glm::vec3 linear(const Color& c) { return {to_linear(c.r), to_linear(c.g), to_linear(c.b)}; }
+
+enum Variant : unsigned {
+    V_UNSHADED = 1,
+    V_TRANSPARENT = 2,
+    V_ADD = 4,
+    V_BILLBOARD = 8,
+    V_BILLBOARD_Y = 16,
+    V_VERTEX_COLOR = 32,
+    V_VC_SRGB = 64,
+    V_TEXTURE = 128,
+    V_HAS_VERTEX = 256,
+};
+
+std::string defines_of(unsigned v, bool custom) {
+    std::string d;
+    if (custom) d += "#define CUSTOM\n";
+    if (v & V_UNSHADED) d += "#define UNSHADED\n";
+    if (v & V_TRANSPARENT) d += "#define TRANSPARENT\n";
+    if (v & V_ADD) d += "#define BLEND_ADD\n";
+    d += (v & V_BILLBOARD) ? "#define BILLBOARD 1\n" : (v & V_BILLBOARD_Y) ? "#define BILLBOARD 2\n" : "#define BILLBOARD 0\n";
+    if (v & V_VERTEX_COLOR) d += "#define VERTEX_COLOR\n";
+    if (v & V_VC_SRGB) d += "#define VC_SRGB\n";
+    if (v & V_TEXTURE) d += "#define TEXTURE\n";
+    if (v & V_HAS_VERTEX) d += "#define HAS_VERTEX\n";
+    return d;
+}
+
+unsigned base_variant(const Material& m) {
+    unsigned v = 0;
+    if (m.shading == Shading::Unshaded) v |= V_UNSHADED;
+    if (m.is_transparent()) v |= V_TRANSPARENT;
+    if (m.blend == BlendMode::Add) v |= V_ADD;
+    return v;
+}
+
+// The per-frame values every surface program reads.
+struct FrameUniforms {
+    glm::mat4 view_proj{1.0f};
+    glm::vec3 eye{0.0f};
+    glm::mat3 eye_basis{1.0f};
+    float time = 0.0f;
+    glm::vec3 ambient{0.3f};
+    int sun_count = 0;
+    glm::vec3 sun_dir[2]{};
+    glm::vec3 sun_color[2]{};
+    int point_count = 0;
+    glm::vec4 points[MAX_POINTS]{};
+    glm::vec3 point_colors[MAX_POINTS]{};
+    bool shadow_on = false;
+    glm::mat4 shadow_matrix{1.0f};
+    float shadow_fade_from = 0.0f, shadow_fade_to = 0.0f, shadow_texel = 0.0f;
+    glm::vec4 fog{0.0f};
+};
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    GlCache cache;
+    GlTargets targets;
+    GlText text;
+    std::unordered_map<unsigned, std::unique_ptr<GlProgram>> standard;
+    struct Custom {
+        std::weak_ptr<const Shader> source;
+        std::unique_ptr<GlProgram> program;
+    };
+    std::unordered_map<const Shader*, Custom> custom;
+    GlProgram depth, sky, bright, down, up, composite;
+    GLuint empty_vao = 0;
+    FrameUniforms fu;
+    unsigned long long frame = 0;
+    double time = 0.0;
+    std::vector<float> scratch;
+    RenderStats stats;
+    std::shared_ptr<StandardMaterial> fallback_opaque = StandardMaterial::make();
+    std::shared_ptr<StandardMaterial> fallback_clear = [] {
+        auto m = StandardMaterial::make();
+        m->transparency = Transparency::Alpha;
+        m->albedo = Color{1, 1, 1, 0.5f};
+        return m;
+    }();
+
+    Impl() {
+        std::string err;
+        auto must = [&](GlProgram& p, const std::string& vs, const std::string& fs, const char* what) {
+            if (!p.build(vs, fs, err)) logf("Renderer: the {} shader did not compile: {}", what, err);
+        };
+        must(depth, glsl::surface_vertex("#define BILLBOARD 0\n", ""), glsl::depth_fragment(), "shadow");
+        must(sky, glsl::FULLSCREEN_VS, glsl::SKY_FS, "sky");
+        must(bright, glsl::FULLSCREEN_VS, glsl::BRIGHT_FS, "glow");
+        must(down, glsl::FULLSCREEN_VS, glsl::DOWNSAMPLE_FS, "glow blur");
+        must(up, glsl::FULLSCREEN_VS, glsl::UPSAMPLE_FS, "glow blur");
+        must(composite, glsl::FULLSCREEN_VS, glsl::COMPOSITE_FS, "tone mapping");
+        glGenVertexArrays(1, &empty_vao);
+    }
+    ~Impl() { glDeleteVertexArrays(1, &empty_vao); }
+
+    GlProgram* standard_program(unsigned v) {
+        auto& p = standard[v];
+        if (!p) {
+            p = std::make_unique<GlProgram>();
+            std::string err;
+            const std::string d = defines_of(v, false);
+            if (!p->build(glsl::surface_vertex(d, ""), glsl::surface_fragment(d, ""), err))
+                logf("Renderer: a surface shader did not compile: {}", err);
+        }
+        return p->ok() ? p.get() : nullptr;
+    }
+
+    // The program of a shader material; null (after one warning) when its code does not compile.
+    GlProgram* custom_program(const std::shared_ptr<const Shader>& sh, unsigned v) {
+        if (sh->broken()) return nullptr;
+        auto it = custom.find(sh.get());
+        if (it != custom.end() && it->second.source.lock() != sh) {
+            custom.erase(it);
+            it = custom.end();
+        }
+        if (it == custom.end()) {
+            Custom c;
+            c.source = sh;
+            c.program = std::make_unique<GlProgram>();
+            if (sh->has_vertex()) v |= V_HAS_VERTEX;
+            const std::string d = defines_of(v, true);
+            std::string err;
+            if (!c.program->build(glsl::surface_vertex(d, sh->has_vertex() ? sh->source() : ""),
+                                  glsl::surface_fragment(d, sh->source()), err)) {
+                logf("Shader {} did not compile; drawing it plain. {}", sh->name(), err);
+                sh->mark_broken();
+                return nullptr;
+            }
+            it = custom.emplace(sh.get(), std::move(c)).first;
+        }
+        return it->second.program.get();
+    }
+
+    void set_frame_uniforms(GlProgram& p) {
+        if (p.frame == frame) return;
+        p.frame = frame;
+        glUniformMatrix4fv(p.loc("u_view_proj"), 1, GL_FALSE, glm::value_ptr(fu.view_proj));
+        glUniformMatrix3fv(p.loc("u_camera_basis"), 1, GL_FALSE, glm::value_ptr(fu.eye_basis));
+        glUniform3fv(p.loc("u_camera_pos"), 1, glm::value_ptr(fu.eye));
+        glUniform1f(p.loc("u_time"), fu.time);
+        glUniform3fv(p.loc("u_ambient"), 1, glm::value_ptr(fu.ambient));
+        glUniform1i(p.loc("u_sun_count"), fu.sun_count);
+        glUniform3fv(p.loc("u_sun_dir"), 2, glm::value_ptr(fu.sun_dir[0]));
+        glUniform3fv(p.loc("u_sun_color"), 2, glm::value_ptr(fu.sun_color[0]));
+        glUniform1i(p.loc("u_point_count"), fu.point_count);
+        glUniform4fv(p.loc("u_point"), MAX_POINTS, glm::value_ptr(fu.points[0]));
+        glUniform3fv(p.loc("u_point_color"), MAX_POINTS, glm::value_ptr(fu.point_colors[0]));
+        glUniform1f(p.loc("u_shadow_on"), fu.shadow_on ? 1.0f : 0.0f);
+        glUniformMatrix4fv(p.loc("u_shadow_matrix"), 1, GL_FALSE, glm::value_ptr(fu.shadow_matrix));
+        glUniform1f(p.loc("u_shadow_fade_from"), fu.shadow_fade_from);
+        glUniform1f(p.loc("u_shadow_fade_to"), fu.shadow_fade_to);
+        glUniform1f(p.loc("u_shadow_texel"), fu.shadow_texel);
+        glUniform4fv(p.loc("u_fog"), 1, glm::value_ptr(fu.fog));
+        glUniform1i(p.loc("u_shadow_map"), 1);
+        glUniform1i(p.loc("u_texture"), 0);
+    }
+
+    // Binds the program and state of `mat`; false when nothing can draw it.
+    bool bind_material(const Material& mat_in) {
+        const Material* mat = &mat_in;
+        GlProgram* prog = nullptr;
+        if (auto* sm = dynamic_cast<const ShaderMaterial*>(mat)) {
+            prog = custom_program(sm->shader(), base_variant(*sm));
+            if (prog) {
+                prog->use();
+                set_frame_uniforms(*prog);
+                for (const auto& [name, value] : sm->values()) {
+                    const GLint l = prog->loc(name.c_str());
+                    std::visit(
+                        [l](const auto& x) {
+                            using T = std::decay_t<decltype(x)>;
+                            if constexpr (std::is_same_v<T, float>) glUniform1f(l, x);
+                            else if constexpr (std::is_same_v<T, glm::vec2>) glUniform2fv(l, 1, glm::value_ptr(x));
+                            else if constexpr (std::is_same_v<T, glm::vec3>) glUniform3fv(l, 1, glm::value_ptr(x));
+                            else glUniform4fv(l, 1, glm::value_ptr(x));
+                        },
+                        value);
+                }
+            } else {
+                mat = sm->is_transparent() ? fallback_clear.get() : fallback_opaque.get();
+            }
+        }
+        if (!prog) {
+            const auto* st = dynamic_cast<const StandardMaterial*>(mat);
+            if (!st) st = fallback_opaque.get();
+            unsigned v = base_variant(*st);
+            if (st->billboard == Billboard::On) v |= V_BILLBOARD;
+            if (st->billboard == Billboard::FixedY) v |= V_BILLBOARD_Y;
+            if (st->vertex_color_as_albedo) v |= V_VERTEX_COLOR;
+            if (st->vertex_color_as_albedo && st->vertex_color_is_srgb) v |= V_VC_SRGB;
+            GLuint tex = 0;
+            if (st->albedo_texture && !st->albedo_texture->empty()) {
+                v |= V_TEXTURE;
+                tex = cache.texture(st->albedo_texture);
+            }
+            prog = standard_program(v);
+            if (!prog) return false;
+            prog->use();
+            set_frame_uniforms(*prog);
+            glUniform4f(prog->loc("u_albedo"), st->albedo.r, st->albedo.g, st->albedo.b, st->albedo.a);
+            glUniform1f(prog->loc("u_metallic"), st->metallic);
+            glUniform1f(prog->loc("u_roughness"), st->roughness);
+            const glm::vec3 e = st->emission_enabled ? linear(st->emission) * st->emission_energy : glm::vec3(0.0f);
+            glUniform3fv(prog->loc("u_emission"), 1, glm::value_ptr(e));
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, tex);
+        }
+        if (mat->cull == CullMode::None) glDisable(GL_CULL_FACE);
+        else glEnable(GL_CULL_FACE);
+        if (mat->no_depth_test) glDisable(GL_DEPTH_TEST);
+        else glEnable(GL_DEPTH_TEST);
+        const bool transparent = mat->is_transparent();
+        glDepthMask(!transparent && mat->depth_write ? GL_TRUE : GL_FALSE);
+        if (transparent) {
+            glEnable(GL_BLEND);
+            if (mat->blend == BlendMode::Add) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        return true;
+    }
+
+    void draw_instances(const DrawBatch& b) {
+        const auto& gm = cache.mesh(b.mesh);
+        scratch.resize(b.instances.size() * GlCache::INSTANCE_FLOATS);
+        float* out = scratch.data();
+        for (const auto& inst : b.instances) {
+            std::copy_n(glm::value_ptr(inst.model), 16, out);
+            out[16] = inst.color.r;
+            out[17] = inst.color.g;
+            out[18] = inst.color.b;
+            out[19] = inst.color.a;
+            out += GlCache::INSTANCE_FLOATS;
+        }
+        glBindVertexArray(gm.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, cache.instance_buffer());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)), scratch.data(),
+                     GL_STREAM_DRAW);
+        glDrawElementsInstanced(GL_TRIANGLES, gm.index_count, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.instances.size()));
+        ++stats.draw_calls;
+        stats.instances += static_cast<int>(b.instances.size());
+    }
+
+    void setup_frame(const RenderList& list, const Environment& env) {
+        ++frame;
+        fu = FrameUniforms{};
+        fu.view_proj = list.view.projection * list.view.view;
+        fu.eye = list.view.eye;
+        fu.eye_basis = list.view.eye_basis;
+        fu.time = static_cast<float>(time);
+        fu.ambient = linear(env.ambient_color) * env.ambient_energy;
+        fu.sun_count = static_cast<int>(std::min<std::size_t>(2, list.suns.size()));
+        for (int i = 0; i < fu.sun_count; ++i) {
+            fu.sun_dir[i] = list.suns[i].direction;
+            fu.sun_color[i] = linear(list.suns[i].color) * list.suns[i].energy;
+        }
+        std::vector<PointLight> points = list.points;
+        std::sort(points.begin(), points.end(), [&](const PointLight& a, const PointLight& b) {
+            return glm::length(a.position - fu.eye) - a.range < glm::length(b.position - fu.eye) - b.range;
+        });
+        fu.point_count = static_cast<int>(std::min<std::size_t>(MAX_POINTS, points.size()));
+        for (int i = 0; i < fu.point_count; ++i) {
+            fu.points[i] = glm::vec4(points[i].position, points[i].range);
+            fu.point_colors[i] = linear(points[i].color) * points[i].energy;
+        }
+        if (env.fog_enabled) fu.fog = glm::vec4(linear(env.fog_color), std::max(0.0f, env.fog_density));
+    }
+
+    void shadow_pass(const RenderList& list, const RenderSettings& s) {
+        if (list.suns.empty() || !list.suns[0].shadow || !s.shadows || s.shadow_distance <= 0.0f || !depth.ok()) return;
+        targets.ensure_shadow();
+        const float r = s.shadow_distance;
+        const glm::vec3 d = list.suns[0].direction;
+        const glm::vec3 up = std::abs(d.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        glm::mat4 light_view = glm::lookAt(glm::vec3(0.0f), d, up);
+        // Snap the centre to whole texels so that shadows do not crawl as the eye moves.
+        const float texel = 2.0f * r / GlTargets::SHADOW_SIZE;
+        glm::vec3 c = glm::vec3(light_view * glm::vec4(list.view.eye, 1.0f));
+        c.x = std::floor(c.x / texel) * texel;
+        c.y = std::floor(c.y / texel) * texel;
+        const float back = 400.0f;
+        const glm::mat4 proj = glm::ortho(c.x - r, c.x + r, c.y - r, c.y + r, -c.z - r - back, -c.z + r);
+        const glm::mat4 light_vp = proj * light_view;
+        glBindFramebuffer(GL_FRAMEBUFFER, targets.shadow_fbo);
+        glViewport(0, 0, GlTargets::SHADOW_SIZE, GlTargets::SHADOW_SIZE);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.0f);
+        depth.use();
+        glUniformMatrix4fv(depth.loc("u_view_proj"), 1, GL_FALSE, glm::value_ptr(light_vp));
+        for (const auto& b : list.shadow_casters) draw_instances(b);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        fu.shadow_on = true;
+        fu.shadow_matrix = light_vp;
+        fu.shadow_fade_from = r * 0.8f;
+        fu.shadow_fade_to = r;
+        fu.shadow_texel = texel;
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, targets.shadow_tex);
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    void sky_pass(const RenderList& list, const Environment& env) {
+        if (!env.sky_enabled || !sky.ok()) return;
+        glm::mat4 view_rot = list.view.view;
+        view_rot[3] = glm::vec4(0, 0, 0, 1);
+        const glm::mat4 inv = glm::inverse(list.view.projection * view_rot);
+        sky.use();
+        glUniformMatrix4fv(sky.loc("u_inv_view_proj"), 1, GL_FALSE, glm::value_ptr(inv));
+        const float e = env.sky_energy;
+        glUniform3fv(sky.loc("u_top"), 1, glm::value_ptr(linear(env.sky_top) * e));
+        glUniform3fv(sky.loc("u_horizon"), 1, glm::value_ptr(linear(env.sky_horizon) * e));
+        glUniform3fv(sky.loc("u_ground_horizon"), 1, glm::value_ptr(linear(env.ground_horizon) * e));
+        glUniform3fv(sky.loc("u_ground_bottom"), 1, glm::value_ptr(linear(env.ground_bottom) * e));
+        const bool sun = !list.suns.empty() && env.sun_disc_size > 0.0f;
+        glUniform3fv(sky.loc("u_sun_dir"), 1, glm::value_ptr(sun ? list.suns[0].direction : glm::vec3(0, -1, 0)));
+        glUniform3fv(sky.loc("u_sun_color"), 1, glm::value_ptr(sun ? fu.sun_color[0] : glm::vec3(0.0f)));
+        glUniform1f(sky.loc("u_sun_cos"), sun ? std::cos(glm::radians(env.sun_disc_size * 0.5f)) : 1.0f);
+        glUniform4fv(sky.loc("u_fog"), 1, glm::value_ptr(env.fog_sky ? fu.fog : glm::vec4(0.0f)));
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(empty_vao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthFunc(GL_LESS);
+        ++stats.draw_calls;
+    }
+
+    void fullscreen() {
+        glBindVertexArray(empty_vao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.draw_calls;
+    }
+
+    // Bright parts, blurred by halving down a chain of levels and adding them back up; the
+    // result is in the first level.
+    bool glow_pass(const Environment& env) {
+        if (!env.glow_enabled || env.glow_intensity <= 0.0f || !bright.ok() || !down.ok() || !up.ok()) return false;
+        targets.ensure_glow();
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glActiveTexture(GL_TEXTURE0);
+        GLuint src = targets.resolved.tex;
+        int sw = targets.resolved.width, sh = targets.resolved.height;
+        for (int i = 0; i < GlTargets::GLOW_LEVELS; ++i) {
+            GlTexTarget& g = targets.glow[i];
+            glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+            glViewport(0, 0, g.width, g.height);
+            glBindTexture(GL_TEXTURE_2D, src);
+            if (i == 0) {
+                bright.use();
+                glUniform1i(bright.loc("u_src"), 0);
+                glUniform1f(bright.loc("u_threshold"), env.glow_threshold);
+                glUniform1f(bright.loc("u_bloom"), env.glow_bloom);
+                fullscreen();
+            } else {
+                down.use();
+                glUniform1i(down.loc("u_src"), 0);
+                glUniform2f(down.loc("u_texel"), 1.0f / sw, 1.0f / sh);
+                fullscreen();
+            }
+            src = g.tex;
+            sw = g.width;
+            sh = g.height;
+        }
+        up.use();
+        glUniform1i(up.loc("u_src"), 0);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+        for (int i = GlTargets::GLOW_LEVELS - 1; i > 0; --i) {
+            const GlTexTarget& from = targets.glow[i];
+            const GlTexTarget& to = targets.glow[i - 1];
+            glBindFramebuffer(GL_FRAMEBUFFER, to.fbo);
+            glViewport(0, 0, to.width, to.height);
+            glBindTexture(GL_TEXTURE_2D, from.tex);
+            glUniform2f(up.loc("u_texel"), 1.0f / from.width, 1.0f / from.height);
+            fullscreen();
+        }
+        glDisable(GL_BLEND);
+        return true;
+    }
+
+    void composite_pass(const Environment& env, bool glow, GLuint out_fbo, int w, int h) {
+        glBindFramebuffer(GL_FRAMEBUFFER, out_fbo);
+        glViewport(0, 0, w, h);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_TRUE);
+        composite.use();
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, targets.resolved.tex);
+        glUniform1i(composite.loc("u_scene"), 0);
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, glow ? targets.glow[0].tex : 0);
+        glUniform1i(composite.loc("u_glow"), 2);
+        glUniform1i(composite.loc("u_glow_on"), glow ? 1 : 0);
+        glUniform1f(composite.loc("u_glow_intensity"), env.glow_intensity);
+        glUniform1f(composite.loc("u_exposure"), env.exposure);
+        glUniform1i(composite.loc("u_filmic"), env.tonemap == ToneMap::Filmic ? 1 : 0);
+        glUniform1f(composite.loc("u_white"), std::max(1.0f, env.tonemap_white));
+        glActiveTexture(GL_TEXTURE0);
+        fullscreen();
+    }
+
+    void render(const RenderList& list, const RenderSettings& s, GLuint out_fbo, int out_w, int out_h, float scale) {
+        stats = {};
+        Environment env = list.environment;
+        if (!list.has_environment) {
+            env.sky_enabled = false;
+            env.background = Color{0, 0, 0, 0};
+            env.glow_enabled = false;
+            env.fog_enabled = false;
+        }
+        const int w = std::max(1, static_cast<int>(std::lround(out_w * scale)));
+        const int h = std::max(1, static_cast<int>(std::lround(out_h * scale)));
+        targets.ensure_scene(w, h, s.msaa);
+        setup_frame(list, env);
+        shadow_pass(list, s);
+
+        glBindFramebuffer(GL_FRAMEBUFFER, targets.scene_fbo());
+        glViewport(0, 0, w, h);
+        const glm::vec3 bg = linear(env.background);
+        glClearColor(bg.r, bg.g, bg.b, env.background.a);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        for (const auto& b : list.opaque)
+            if (bind_material(*b.material)) draw_instances(b);
+        sky_pass(list, env);
+        for (const auto& b : list.transparent)
+            if (bind_material(*b.material)) draw_instances(b);
+        stats.draw_calls += text.draw(list, fu.view_proj, list.view.eye_basis);
+        stats.instances += static_cast<int>(list.labels.size());
+        stats.batches = static_cast<int>(list.opaque.size() + list.transparent.size());
+        glDepthMask(GL_TRUE);
+        glBindVertexArray(0);
+        targets.resolve();
+        const bool glow = glow_pass(env);
+        composite_pass(env, glow, out_fbo, out_w, out_h);
+        if (frame % 120 == 0) cache.collect();
+    }
+};
 
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 GlRenderer::~GlRenderer() = default;
 
-RenderStats GlRenderer::draw_frame(const RenderList& list, const RenderSettings&, int width, int height) {
-    const Color bg = list.has_environment ? list.environment.sky_horizon : Color{0, 0, 0, 1};
-    glViewport(0, 0, width, height);
-    glClearColor(bg.r, bg.g, bg.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    return {};
+RenderStats GlRenderer::draw_frame(const RenderList& list, const RenderSettings& s, int width, int height,
+                                   double time) {
+    impl_->time = time;
+    impl_->render(list, s, 0, width, height, s.scale);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return impl_->stats;
 }
 
-Image GlRenderer::draw_image(const RenderList&, const RenderSettings&, int, int) { return {}; }
+Image GlRenderer::draw_image(const RenderList& list, const RenderSettings& s, int width, int height, double time) {
+    impl_->time = time;
+    GlTexTarget& t = impl_->targets.image;
+    t.ensure(width, height, GL_RGBA8, false);
+    impl_->render(list, s, t.fbo, width, height, 1.0f);
+    Image img;
+    img.width = width;
+    img.height = height;
+    img.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    std::vector<std::uint8_t> raw(img.rgba.size());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) std::copy_n(&raw[(height - 1 - y) * row], row, &img.rgba[y * row]);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return img;
+}
 
 }  // namespace zd

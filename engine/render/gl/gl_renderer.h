@@ -17,10 +17,11 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // Draws into the window's framebuffer (0), which is width x height pixels.
-    RenderStats draw_frame(const RenderList& list, const RenderSettings& s, int width, int height);
+    // Draws into the window's framebuffer (0), which is width x height pixels; `time` (seconds)
+    // animates shader materials.
+    RenderStats draw_frame(const RenderList& list, const RenderSettings& s, int width, int height, double time);
     // Draws into an off-screen target and reads it back (alpha kept).
-    Image draw_image(const RenderList& list, const RenderSettings& s, int width, int height);
+    Image draw_image(const RenderList& list, const RenderSettings& s, int width, int height, double time);
 
 private:
     struct Impl;

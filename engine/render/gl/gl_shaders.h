@@ -1,0 +1,23 @@
+#pragma once
+// GLSL sources of the GL back end. Surface programs are made from one template with defines
+// (lighting, billboards, vertex colours, texture, blending) and, for shader materials, the
+// material's own code.
+#include <string>
+
+namespace zd::glsl {
+
+// `defines` is a block of #define lines; `user` the shader material's code (or empty).
+std::string surface_vertex(const std::string& defines, const std::string& user);
+std::string surface_fragment(const std::string& defines, const std::string& user);
+std::string depth_fragment();
+
+extern const char* const FULLSCREEN_VS;  // a triangle covering the screen, v_uv 0..1
+extern const char* const SKY_FS;
+extern const char* const BRIGHT_FS;      // glow: the part of the image above the threshold
+extern const char* const DOWNSAMPLE_FS;  // glow: half size, blurred
+extern const char* const UPSAMPLE_FS;    // glow: back up a level, blurred, added
+extern const char* const COMPOSITE_FS;   // glow added, exposure, tone mapping, sRGB
+extern const char* const TEXT_VS;
+extern const char* const TEXT_FS;
+
+}  // namespace zd::glsl

@@ -1,0 +1,44 @@
+#pragma once
+// The off-screen framebuffers of a frame: the floating-point scene target (multisampled when
+// asked, then resolved into a texture), the glow chain, the sun's shadow map and the 8-bit
+// target of one-off images.
+#include <epoxy/gl.h>
+
+namespace zd {
+
+struct GlTexTarget {
+    GLuint fbo = 0, tex = 0, depth = 0;  // depth is a renderbuffer (0 when none)
+    int width = 0, height = 0;
+    void release();
+    // (Re)makes the target at this size and format; keeps it when nothing changed.
+    void ensure(int w, int h, GLenum format, bool with_depth);
+};
+
+class GlTargets {
+public:
+    static constexpr int GLOW_LEVELS = 5;
+    static constexpr int SHADOW_SIZE = 2048;
+
+    ~GlTargets();
+
+    // The scene target at w x h with `samples` (0 = none).
+    void ensure_scene(int w, int h, int samples);
+    // The framebuffer to draw the scene into and the texture that holds it once resolved.
+    GLuint scene_fbo() const { return samples_ > 0 ? ms_fbo_ : resolved.fbo; }
+    // Copies the multisampled image into `resolved` (nothing without multisampling).
+    void resolve();
+    void ensure_glow();
+    void ensure_shadow();
+
+    GlTexTarget resolved;
+    GlTexTarget glow[GLOW_LEVELS];
+    GlTexTarget image;  // RGBA8, for render_to_image
+    GLuint shadow_fbo = 0, shadow_tex = 0;
+
+private:
+    int samples_ = 0;
+    GLuint ms_fbo_ = 0, ms_color_ = 0, ms_depth_ = 0;
+    int ms_w_ = 0, ms_h_ = 0, ms_samples_ = 0;
+};
+
+}  // namespace zd

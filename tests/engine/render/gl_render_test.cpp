@@ -1,0 +1,330 @@
+#include <cstdio>
+#include <fstream>
+
+#include "engine/render/label3d.h"
+#include "engine/render/lights.h"
+#include "engine/render/mesh_instance.h"
+#include "engine/render/multi_mesh_instance.h"
+#include "engine/render/particles3d.h"
+#include "engine/render/world_environment.h"
+#include "gl_scene.h"
+
+namespace zd::test {
+namespace {
+
+std::shared_ptr<StandardMaterial> flat(const Color& c) {
+    auto m = StandardMaterial::make();
+    m->albedo = c;
+    m->shading = Shading::Unshaded;
+    return m;
+}
+
+std::shared_ptr<StandardMaterial> lit(const Color& c, float rough = 0.8f) {
+    auto m = StandardMaterial::make();
+    m->albedo = c;
+    m->roughness = rough;
+    return m;
+}
+
+WorldEnvironment* add_env(Node* parent) {
+    auto* env = parent->add<WorldEnvironment>();
+    env->environment.tonemap = ToneMap::Linear;
+    return env;
+}
+
+DirectionalLight3D* add_sun(Node* parent, const glm::vec3& toward) {
+    auto* sun = parent->add<DirectionalLight3D>();
+    sun->look_at(toward);
+    return sun;
+}
+
+using Render = GlScene;
+
+TEST_F(Render, SkyAndSunLitBox) {
+    add_env(scene_);
+    add_sun(scene_, {-0.5f, -1.0f, -0.3f});
+    auto* box = scene_->add<MeshInstance3D>(Mesh::box({1, 1, 1}), lit(Color{0.9f, 0.2f, 0.2f}));
+    box->set_rotation({0, 0.6f, 0});
+    camera({0, 0.8f, 3}, {0, 0, 0});
+    const Image img = frame("sky_and_box");
+    ASSERT_EQ(img.width, W);
+    const Rgb sky = mean(img, 0, 0, W, 20);
+    EXPECT_GT(sky.b, sky.r + 30) << "the sky is blue";
+    const Rgb mid = mean(img, W / 2 - 5, H / 2 - 5, W / 2 + 5, H / 2 + 5);
+    EXPECT_GT(mid.r, mid.g + 60) << "the box is red";
+    const Rgb top = mean(img, W / 2 - 5, H / 2 - 40, W / 2 + 5, H / 2 - 34);
+    EXPECT_GT(top.r, mid.r * 0.6f);
+    const RenderStats& st = renderer_->stats();
+    EXPECT_GE(st.draw_calls, 3);  // box, sky, tone mapping
+    EXPECT_EQ(st.instances, 1);
+}
+
+TEST_F(Render, UnshadedTransparentAndAdditive) {
+    camera({0, 0, 5}, {0, 0, 0});
+    auto* back = scene_->add<MeshInstance3D>(Mesh::quad({6, 6}), flat(Color{0, 0, 1}));
+    back->set_position({0, 0, -1});
+    auto glass = flat(Color{1, 0, 0, 0.5f});
+    glass->transparency = Transparency::Alpha;
+    scene_->add<MeshInstance3D>(Mesh::quad({1, 1}), glass)->set_position({-1.2f, 0, 0});
+    auto glow = flat(Color{0, 1, 0, 1});
+    glow->blend = BlendMode::Add;
+    scene_->add<MeshInstance3D>(Mesh::quad({1, 1}), glow)->set_position({1.2f, 0, 0});
+    auto* env = add_env(scene_);
+    env->environment.sky_enabled = false;
+    const Image img = image("unshaded_alpha_add");
+    const Rgb blue = mean(img, W / 2 - 4, H / 2 - 4, W / 2 + 4, H / 2 + 4);
+    EXPECT_LT(blue.r, 10);
+    EXPECT_GT(blue.b, 240);
+    const Rgb mix = around(img, {-1.2f, 0, 0});
+    EXPECT_GT(mix.r, 150);
+    EXPECT_GT(mix.b, 150);
+    const Rgb add = around(img, {1.2f, 0, 0});
+    EXPECT_GT(add.g, 240);
+    EXPECT_GT(add.b, 240);
+}
+
+TEST_F(Render, VertexColoursTimesInstanceColours) {
+    camera({0, 0, 6}, {0, 0, 0});
+    MeshData d;
+    d.positions = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
+    d.colors = {Color{1, 1, 0}, Color{1, 1, 0}, Color{1, 1, 0}, Color{1, 1, 0}};  // yellow
+    d.indices = {0, 1, 2, 0, 2, 3};
+    auto mat = flat(Color{1, 1, 1});
+    mat->vertex_color_as_albedo = true;
+    auto* mm = scene_->add<MultiMeshInstance3D>();
+    mm->mesh = Mesh::from_data(d);
+    mm->material = mat;
+    mm->set_instance_count(2);
+    mm->set_instance_transform(0, {glm::mat3(1.5f), {-1.2f, 0, 0}});
+    mm->set_instance_transform(1, {glm::mat3(1.5f), {1.2f, 0, 0}});
+    mm->set_instance_color(1, Color{0, 1, 1});  // yellow x cyan = green
+    add_env(scene_)->environment.sky_enabled = false;
+    const Image img = image("vertex_and_instance_colours");
+    const Rgb left = around(img, {-1.2f, 0, 0});
+    const Rgb right = around(img, {1.2f, 0, 0});
+    EXPECT_GT(left.r, 240);
+    EXPECT_GT(left.g, 240);
+    EXPECT_LT(left.b, 10);
+    EXPECT_LT(right.r, 10);
+    EXPECT_GT(right.g, 240);
+}
+
+TEST_F(Render, EmissionAboveOneGlows) {
+    camera({0, 0, 6}, {0, 0, 0});
+    auto m = lit(Color{1, 0.5f, 0.1f});
+    m->emission_enabled = true;
+    m->emission = Color{1, 0.5f, 0.1f};
+    m->emission_energy = 4.0f;
+    scene_->add<MeshInstance3D>(Mesh::sphere(0.4f, 0.8f), m);
+    auto* env = add_env(scene_);
+    env->environment.sky_enabled = false;
+    env->environment.tonemap = ToneMap::Filmic;
+    const Image dull = image("emission_no_glow");
+    env->environment.glow_enabled = true;
+    const Image glow = image("emission_glow");
+    // Just outside the sphere's edge (radius about 36 px) the halo lights the black background.
+    const Rgb off = mean(dull, W / 2 + 44, H / 2 - 3, W / 2 + 50, H / 2 + 3);
+    const Rgb on = mean(glow, W / 2 + 44, H / 2 - 3, W / 2 + 50, H / 2 + 3);
+    EXPECT_LT(off.r, 5);
+    EXPECT_GT(on.r, off.r + 25);
+    const Rgb core = mean(glow, W / 2 - 3, H / 2 - 3, W / 2 + 3, H / 2 + 3);
+    EXPECT_GT(core.r, 240);
+}
+
+TEST_F(Render, FogVeilsDistantGeometry) {
+    camera({0, 1, 0}, {0, 1, -1});
+    auto m = flat(Color{1, 0, 0});
+    scene_->add<MeshInstance3D>(Mesh::box({1, 1, 1}), m)->set_position({-1.0f, 1, -4});
+    scene_->add<MeshInstance3D>(Mesh::box({30, 30, 1}), m)->set_position({12, 1, -150});
+    auto* env = add_env(scene_);
+    env->environment.sky_enabled = false;
+    env->environment.fog_enabled = true;
+    env->environment.fog_color = Color{0.8f, 0.8f, 0.8f};
+    env->environment.fog_density = 0.02f;
+    const Image img = image("fog");
+    const Rgb near_box = around(img, {-1.0f, 1, -3.5f});
+    const Rgb far_box = around(img, {12, 1, -149.5f});
+    EXPECT_GT(near_box.r, 200);
+    EXPECT_LT(near_box.g, 60);
+    EXPECT_GT(far_box.g, 180) << "almost the fog's grey";
+}
+
+TEST_F(Render, SunShadowsWithinTheShadowDistance) {
+    camera({0, 6, 6}, {0, 0, 0});
+    add_env(scene_)->environment.sky_enabled = false;
+    auto* sun = add_sun(scene_, {0.0f, -1.0f, -0.0001f});
+    sun->shadow_enabled = true;
+    scene_->add<MeshInstance3D>(Mesh::box({20, 0.1f, 20}), lit(Color{0.8f, 0.8f, 0.8f}))->set_position({0, -0.05f, 0});
+    scene_->add<MeshInstance3D>(Mesh::box({1.5f, 0.2f, 1.5f}), lit(Color{0.8f, 0.8f, 0.8f}))->set_position({2.5f, 2.0f, 0});
+    renderer_->settings.shadow_distance = 50.0f;
+    const Image img = image("shadow");
+    // The ground straight under the floating slab (x 2.5) against open ground at x -2.5.
+    const glm::vec3 under(2.5f, 0, 0.3f), open(-2.5f, 0, 0.3f);
+    const Rgb shade = around(img, under);
+    const Rgb light = around(img, open);
+    EXPECT_LT(shade.r, light.r * 0.6f);
+    sun->shadow_enabled = false;
+    const Image none = image("shadow_off");
+    const Rgb unshaded = around(none, under);
+    EXPECT_NEAR(unshaded.r, light.r, 12);
+}
+
+TEST_F(Render, PointLightLightsWithinItsRange) {
+    camera({0, 8, 0.01f}, {0, 0, 0});
+    auto* env = add_env(scene_);
+    env->environment.sky_enabled = false;
+    env->environment.ambient_energy = 0.0f;
+    scene_->add<MeshInstance3D>(Mesh::box({20, 0.1f, 20}), lit(Color{1, 1, 1}));
+    auto* omni = scene_->add<OmniLight3D>();
+    omni->color = Color{1, 0.2f, 0.2f};
+    omni->energy = 3.0f;
+    omni->range = 3.0f;
+    omni->set_position({0, 1, 0});
+    const Image img = image("omni");
+    const Rgb centre = mean(img, W / 2 - 4, H / 2 - 4, W / 2 + 4, H / 2 + 4);
+    const Rgb corner = mean(img, 0, 0, 20, 20);
+    EXPECT_GT(centre.r, 120);
+    EXPECT_GT(centre.r, centre.g + 40);
+    EXPECT_LT(corner.r, 5);
+}
+
+TEST_F(Render, ParticlesAreCameraFacingBillboards) {
+    camera({4, 2, 4}, {0, 0, 0});
+    add_env(scene_)->environment.sky_enabled = false;
+    auto* p = scene_->add<Particles3D>();
+    p->one_shot = true;
+    p->explosiveness = 1.0f;
+    p->amount = 40;
+    p->speed_min = p->speed_max = 0.0f;
+    p->size_min = p->size_max = 0.6f;
+    p->emission_sphere_radius = 1.0f;
+    p->gravity = {0, 0, 0};
+    p->color = Color{1, 0.8f, 0.2f, 1};
+    app_->tree().step();
+    const Image img = image("particles");
+    int lit_px = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) lit_px += img.pixel(x, y)[0] > 128 ? 1 : 0;
+    EXPECT_GT(lit_px, 2000);
+    const Rgb centre = mean(img, W / 2 - 10, H / 2 - 10, W / 2 + 10, H / 2 + 10);
+    EXPECT_GT(centre.r, 150);
+}
+
+TEST_F(Render, LabelsWithOutlineAndWithoutDepthTest) {
+    camera({0, 0, 4}, {0, 0, 0});
+    add_env(scene_)->environment.sky_enabled = false;
+    auto* wall = scene_->add<MeshInstance3D>(Mesh::box({10, 10, 0.1f}), flat(Color{0.2f, 0.2f, 0.6f}));
+    wall->set_position({0, 0, 0});
+    auto* shown = scene_->add<Label3D>("88");
+    shown->font_size = 48;
+    shown->outline_size = 12;
+    shown->pixel_size = 0.012f;
+    shown->modulate = Color{1, 1, 0.2f};
+    shown->set_position({-0.9f, 0, -1});  // behind the wall
+    shown->no_depth_test = true;
+    auto* hidden = scene_->add<Label3D>("88");
+    hidden->font_size = 48;
+    hidden->pixel_size = 0.012f;
+    hidden->set_position({0.9f, 0, -1});  // behind the wall, depth-tested: unseen
+    const Image img = image("labels");
+    int yellow = 0, black = 0, white_right = 0;
+    for (int y = 60; y < 180; ++y)
+        for (int x = 0; x < W; ++x) {
+            const std::uint8_t* q = img.pixel(x, y);
+            if (x < W / 2 && q[0] > 200 && q[1] > 200 && q[2] < 120) ++yellow;
+            if (x < W / 2 && q[0] < 20 && q[1] < 20 && q[2] < 20) ++black;
+            if (x > W / 2 && q[0] > 200 && q[1] > 200 && q[2] > 200) ++white_right;
+        }
+    EXPECT_GT(yellow, 150);
+    EXPECT_GT(black, 150) << "the outline";
+    EXPECT_EQ(white_right, 0);
+}
+
+const char* SOLID = R"(
+uniform vec4 paint = vec4(0.0, 1.0, 0.0, 1.0);
+uniform float gain = 1.0;
+void fragment(inout Surface s) { s.albedo = paint.rgb * gain; }
+)";
+
+TEST_F(Render, ShaderMaterialsFromTextAndFileAndTheirFallback) {
+    camera({0, 0, 5}, {0, 0, 0});
+    add_env(scene_)->environment.sky_enabled = false;
+    auto a = ShaderMaterial::from_source(std::string("#pragma surface unshaded\n") + SOLID, "solid");
+    a->set_param("paint", Color{1, 0, 1, 1});
+    scene_->add<MeshInstance3D>(Mesh::quad({1.5f, 1.5f}), a)->set_position({-1.5f, 0, 0});
+    const std::string file = GlScene::path("waves").substr(0, GlScene::path("waves").size() - 4) + ".glsl";
+    {
+        std::ofstream out(file);
+        out << "#pragma surface unshaded cull_none\n" << SOLID
+            << "void vertex(inout Vertex v) { v.position.y += 0.0 * u_time; }\n";
+    }
+    auto b = ShaderMaterial::from_file(file);
+    b->set_param("gain", 0.5f);
+    scene_->add<MeshInstance3D>(Mesh::quad({1.5f, 1.5f}), b);
+    auto broken = ShaderMaterial::from_source("void fragment(inout Surface s) { s.albedo = nonsense; }\n", "broken");
+    scene_->add<MeshInstance3D>(Mesh::quad({1.5f, 1.5f}), broken)->set_position({1.5f, 0, 0});
+    scene_->add<DirectionalLight3D>()->look_at({0, 0, -1});
+    const Image img = image("shader_materials");
+    const Rgb magenta = around(img, {-1.5f, 0, 0});
+    const Rgb green = around(img, {0, 0, 0});
+    const Rgb plain = around(img, {1.5f, 0, 0});
+    EXPECT_GT(magenta.r, 240);
+    EXPECT_GT(magenta.b, 240);
+    EXPECT_LT(magenta.g, 10);
+    EXPECT_GT(green.g, 150);  // half of 1.0 in linear light
+    EXPECT_LT(green.r, 10);
+    EXPECT_TRUE(broken->shader()->broken());
+    EXPECT_GT(plain.r, 100);
+    EXPECT_NEAR(plain.r, plain.g, 3);  // plain white, lit
+    std::remove(file.c_str());
+}
+
+TEST_F(Render, RenderScaleAndMultisamplingKeepTheFrameWhole) {
+    camera({0, 0, 3}, {0, 0, 0});
+    add_env(scene_)->environment.sky_enabled = false;
+    auto* q = scene_->add<MeshInstance3D>(Mesh::quad({1, 1}), flat(Color{1, 1, 1}));
+    q->set_rotation({0, 0, 0.5f});
+    renderer_->settings.scale = 0.5f;
+    renderer_->settings.msaa = 4;
+    const Image img = frame("scale_msaa");
+    ASSERT_EQ(img.width, W);
+    ASSERT_EQ(img.height, H);
+    const Rgb centre = mean(img, W / 2 - 4, H / 2 - 4, W / 2 + 4, H / 2 + 4);
+    EXPECT_GT(centre.r, 240);
+    // The tilted edge has in-between shades from multisampling and upscaling.
+    int grey = 0;
+    for (int x = 0; x < W; ++x) {
+        const int v = img.pixel(x, H / 2 + 30)[0];
+        grey += v > 30 && v < 220 ? 1 : 0;
+    }
+    EXPECT_GE(grey, 2);
+}
+
+TEST_F(Render, OffscreenImageWithoutEnvironmentIsTransparentAround) {
+    camera({0, 0, 3}, {0, 0, 0});
+    scene_->add<MeshInstance3D>(Mesh::sphere(0.5f, 1.0f), lit(Color{0.2f, 0.8f, 0.2f}));
+    scene_->add<DirectionalLight3D>()->look_at({-0.3f, -0.5f, -1});
+    const Image img = image("icon", 96, 96);
+    ASSERT_EQ(img.width, 96);
+    EXPECT_EQ(img.pixel(2, 2)[3], 0);
+    EXPECT_EQ(img.pixel(48, 48)[3], 255);
+    EXPECT_GT(img.pixel(48, 48)[1], img.pixel(48, 48)[0] + 40);
+}
+
+TEST_F(Render, ThousandsOfSharedDrawsCostAFewCalls) {
+    camera({0, 30, 40}, {0, 0, 0});
+    add_env(scene_);
+    add_sun(scene_, {-0.3f, -1, -0.2f})->shadow_enabled = true;
+    const MeshRef box = Mesh::box({0.8f, 0.8f, 0.8f});
+    auto a = lit(Color{0.8f, 0.6f, 0.2f}), b = lit(Color{0.2f, 0.6f, 0.8f});
+    for (int i = 0; i < 2000; ++i)
+        scene_->add<MeshInstance3D>(box, i % 2 ? a : b)->set_position({static_cast<float>(i % 50) - 25.0f, 0, static_cast<float>(i / 50) - 20.0f});
+    frame("many_boxes");
+    const RenderStats& st = renderer_->stats();
+    EXPECT_EQ(st.batches, 2);
+    EXPECT_LT(st.draw_calls, 20);
+    EXPECT_GT(st.instances, 1500);
+}
+
+}  // namespace
+}  // namespace zd::test
