@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
+#include <random>
 
 #include "engine/core/scene_tree.h"
 
 namespace zd::game {
 
-Fx::Fx() : Node("Fx") {
+Fx::Fx() : Node("Fx"), noise_(std::random_device{}()), rng_(std::random_device{}()) {
     set_process_mode(ProcessMode::Always);
+    build_pools();
 }
+
+Fx::~Fx() = default;
 
 void Fx::show_banner(const std::string& title, const std::string& subtitle, const Color& color) {
     banner.emit(title, subtitle, color);
@@ -21,6 +24,7 @@ void Fx::flash(const Color& color, double alpha, double duration) {
 }
 
 void Fx::process(double dt) {
+    animate(dt);
     clock_ += dt;
     trauma_ = std::max(0.0, trauma_ - TRAUMA_DECAY * dt);
     fov_kick_ += (0.0 - fov_kick_) * (1.0 - std::exp(-FOV_KICK_RATE * dt));
@@ -44,22 +48,7 @@ double Fx::shake_roll() const {
 }
 
 double Fx::shake_noise(double x, double y) const {
-    // Smooth value noise along x, one lattice row per y.
-    const double fx = x * SHAKE_NOISE_FREQUENCY;
-    const double cell = std::floor(fx);
-    const double t = fx - cell;
-    auto lattice = [y](double c) {
-        // splitmix64 of the lattice point, as a value in -1..1.
-        std::uint64_t h = static_cast<std::uint64_t>(static_cast<std::int64_t>(c)) * 0x9e3779b97f4a7c15ull ^
-                          static_cast<std::uint64_t>(static_cast<std::int64_t>(y)) * 0xbf58476d1ce4e5b9ull;
-        h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ull;
-        h = (h ^ (h >> 27)) * 0x94d049bb133111ebull;
-        h ^= h >> 31;
-        return static_cast<double>(h >> 11) * (2.0 / 9007199254740992.0) - 1.0;
-    };
-    const double s = t * t * t * (t * (t * 6.0 - 15.0) + 10.0);
-    const double a = lattice(cell);
-    return a + (lattice(cell + 1.0) - a) * s;
+    return std::clamp(noise_.at(x * SHAKE_NOISE_FREQUENCY, y * SHAKE_NOISE_FREQUENCY), -1.0, 1.0);
 }
 
 void Fx::kick_fov(double degrees) {

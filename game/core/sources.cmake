@@ -11,6 +11,8 @@ target_sources(zd_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/display_quality.cpp
   ${CMAKE_CURRENT_LIST_DIR}/economy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fx.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fx_effects.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fx_replay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/game.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hints.cpp
   ${CMAKE_CURRENT_LIST_DIR}/input_setup.cpp
