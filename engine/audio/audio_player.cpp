@@ -2,29 +2,20 @@
 
 namespace zd {
 
-void AudioPlayer::play() {
-    PlaySettings s;
-    s.volume_db = volume_db;
-    s.pitch = pitch;
-    AudioServer::get().play(voice_.id(), stream, s);
-}
-
 void AudioPlayer3D::play() {
     PlaySettings s;
-    s.volume_db = volume_db;
-    s.pitch = pitch;
     s.positional = true;
     s.position = global_position();
     s.unit_size = unit_size;
     s.max_distance = max_distance;
     sent_version_ = transform_version();
-    AudioServer::get().play(voice_.id(), stream, s);
+    start(s);
 }
 
 void AudioPlayer3D::process(double) {
     if (transform_version() == sent_version_ || !playing()) return;
     sent_version_ = transform_version();
-    AudioServer::get().set_position(voice_.id(), global_position());
+    AudioServer::get().set_position(voice(), global_position());
 }
 
 }  // namespace zd

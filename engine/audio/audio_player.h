@@ -23,46 +23,49 @@ private:
     VoiceId id_;
 };
 
-class AudioPlayer : public Node {
+// What both players share: the stream, its level and pitch, and the voice that sounds it.
+class AudioPlayback {
 public:
-    AudioPlayer() : Node("AudioPlayer") {}
-
     SampleRef stream;
     double volume_db = 0.0;
     double pitch = 1.0;
 
-    void play();
     void stop() { AudioServer::get().stop(voice_.id()); }
     bool playing() const { return AudioServer::get().playing(voice_.id()); }
     VoiceId voice() const { return voice_.id(); }
 
-    void exit_tree() override { stop(); }
+protected:
+    void start(PlaySettings s) {
+        s.volume_db = volume_db;
+        s.pitch = pitch;
+        AudioServer::get().play(voice_.id(), stream, s);
+    }
 
 private:
     AudioVoice voice_;
 };
 
-class AudioPlayer3D : public Node3D {
+class AudioPlayer : public Node, public AudioPlayback {
+public:
+    AudioPlayer() : Node("AudioPlayer") {}
+
+    void play() { start({}); }
+    void exit_tree() override { stop(); }
+};
+
+class AudioPlayer3D : public Node3D, public AudioPlayback {
 public:
     AudioPlayer3D() : Node3D("AudioPlayer3D") {}
 
-    SampleRef stream;
-    double volume_db = 0.0;
-    double pitch = 1.0;
     double unit_size = 1.0;
     double max_distance = 100.0;
 
     void play();
-    void stop() { AudioServer::get().stop(voice_.id()); }
-    bool playing() const { return AudioServer::get().playing(voice_.id()); }
-    VoiceId voice() const { return voice_.id(); }
-
     // Follows the node while it sounds.
     void process(double dt) override;
     void exit_tree() override { stop(); }
 
 private:
-    AudioVoice voice_;
     unsigned long long sent_version_ = 0;
 };
 

@@ -72,8 +72,8 @@ public:
     Signal<const std::string&, const Color&> kill_feed;                   // text, colour
 
     // World effects (positions in metres, colours as fractions, times in seconds).
-    void burst(const glm::vec3& pos, const Color& color, int count = 12, double speed = 6.0, double size = 0.18,
-               double life = 0.5, double gravity = -9.0, double spread = 180.0,
+    void burst(const glm::vec3& pos, const Color& color, int count = 12, double speed = 6.0,
+               double size = 0.18, double life = 0.5, double gravity = -9.0, double spread = 180.0,
                const glm::vec3& dir = {0, 1, 0});
     void debris(const glm::vec3& pos, const Color& color, int count = 14, double speed = 8.0);
     void sparks(const glm::vec3& pos, const glm::vec3& normal, const Color& color = Color(1.0f, 0.85f, 0.4f));
@@ -82,13 +82,14 @@ public:
                                               double size = 0.2, double velocity = 0.5, double gravity = 0.0);
     void tracer(const glm::vec3& from, const glm::vec3& to, const Color& color = Color(1.0f, 0.9f, 0.5f),
                 double width = 0.04, double life = 0.08);
-    void ring(const glm::vec3& pos, const Color& color, double radius = 5.0, double duration = 0.45, bool flat = true,
-              double thickness = 1.0);
+    void ring(const glm::vec3& pos, const Color& color, double radius = 5.0, double duration = 0.45,
+              bool flat = true, double thickness = 1.0);
     void flash_sphere(const glm::vec3& pos, const Color& color, double radius = 3.0, double duration = 0.25);
     void light_flash(const glm::vec3& pos, const Color& color, double energy = 3.0, double radius = 10.0,
                      double duration = 0.15);
     void explosion(const glm::vec3& pos, double radius = 6.0, const Color& color = Color(1.0f, 0.6f, 0.2f));
-    void damage_number(const glm::vec3& pos, double amount, const Color& color = Color(1, 1, 1, 1), bool head = false);
+    void damage_number(const glm::vec3& pos, double amount, const Color& color = Color(1, 1, 1, 1),
+                       bool head = false);
     void text_popup(const glm::vec3& pos, const std::string& text, const Color& color = Color(1, 1, 1, 1),
                     int size = 44);
 
@@ -128,7 +129,8 @@ public:
     // Sets the global time scale back to 1 and cancels a running hit-stop.
     void reset_time();
 
-    // Vibrates the first connected gamepad (motor magnitudes 0 to 1) for `duration` seconds.
+    // Vibrates the first connected gamepad (motor magnitudes 0 to 1) for `duration` seconds;
+    // nothing without a pad. The last request is kept either way.
     void rumble(double weak, double strong, double duration);
     struct Rumble {
         double weak = 0.0, strong = 0.0, duration = 0.0;

@@ -2,9 +2,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <numbers>
-
 #include <glm/geometric.hpp>
+#include <numbers>
 
 #include "engine/core/tween.h"
 #include "engine/render/label3d.h"
@@ -82,16 +81,37 @@ void dress_emitter(Particles3D& p) {
     p.color_ramp = shared().fade_ramp;
 }
 
+void set_motion(Particles3D& p, double life, double speed_lo, double speed_hi, double size_lo, double size_hi,
+                double gravity, const Color& color) {
+    p.lifetime = static_cast<float>(life);
+    p.speed_min = static_cast<float>(speed_lo);
+    p.speed_max = static_cast<float>(speed_hi);
+    p.size_min = static_cast<float>(size_lo);
+    p.size_max = static_cast<float>(size_hi);
+    p.gravity = {0.0f, static_cast<float>(gravity), 0.0f};
+    p.color = color;
+}
+
 bool fading_step(double& age, double duration, double dt) {
     age += dt;
     return age < duration;
 }
 
-Record fx_arg(const glm::vec3& v) { return Record::array({v.x, v.y, v.z}); }
-Record fx_arg(const Color& c) { return Record::array({c.r, c.g, c.b, c.a}); }
-Record fx_arg(double v) { return v; }
-Record fx_arg(int v) { return v; }
-Record fx_arg(bool v) { return v; }
+Record fx_arg(const glm::vec3& v) {
+    return Record::array({v.x, v.y, v.z});
+}
+Record fx_arg(const Color& c) {
+    return Record::array({c.r, c.g, c.b, c.a});
+}
+Record fx_arg(double v) {
+    return v;
+}
+Record fx_arg(int v) {
+    return v;
+}
+Record fx_arg(bool v) {
+    return v;
+}
 
 }  // namespace
 
@@ -144,10 +164,18 @@ void Fx::build_pools() {
     }
 }
 
-MeshInstance3D* Fx::tracer_node(int i) const { return tracers_[i].node; }
-MeshInstance3D* Fx::ring_node(int i) const { return rings_[i].node; }
-Label3D* Fx::label_node(int i) const { return labels_[i].node; }
-OmniLight3D* Fx::light_node(int i) const { return lights_[i].node; }
+MeshInstance3D* Fx::tracer_node(int i) const {
+    return tracers_[i].node;
+}
+MeshInstance3D* Fx::ring_node(int i) const {
+    return rings_[i].node;
+}
+Label3D* Fx::label_node(int i) const {
+    return labels_[i].node;
+}
+OmniLight3D* Fx::light_node(int i) const {
+    return lights_[i].node;
+}
 
 void Fx::burst(const glm::vec3& pos, const Color& color, int count, double speed, double size, double life,
                double gravity, double spread, const glm::vec3& dir) {
@@ -158,15 +186,9 @@ void Fx::burst(const glm::vec3& pos, const Color& color, int count, double speed
     p->emitting = false;
     p->set_position(pos);
     p->amount = std::clamp(count, 1, MAX_BURST);
-    p->lifetime = static_cast<float>(life);
     p->direction = dir;
     p->spread = static_cast<float>(spread);
-    p->speed_min = static_cast<float>(0.4 * speed);
-    p->speed_max = static_cast<float>(speed);
-    p->gravity = {0.0f, static_cast<float>(gravity), 0.0f};
-    p->size_min = static_cast<float>(0.5 * size);
-    p->size_max = static_cast<float>(size);
-    p->color = color;
+    set_motion(*p, life, 0.4 * speed, speed, 0.5 * size, size, gravity, color);
     p->restart();
 }
 
@@ -183,16 +205,10 @@ std::unique_ptr<Particles3D> Fx::make_emitter(const Color& color, double rate, d
     auto p = std::make_unique<Particles3D>();
     dress_emitter(*p);
     p->amount = std::max(2, static_cast<int>(rate * life));
-    p->lifetime = static_cast<float>(life);
     p->one_shot = false;
     p->explosiveness = 0.0f;
     p->spread = 180.0f;
-    p->speed_min = static_cast<float>(0.3 * velocity);
-    p->speed_max = static_cast<float>(velocity);
-    p->gravity = {0.0f, static_cast<float>(gravity), 0.0f};
-    p->size_min = static_cast<float>(0.6 * size);
-    p->size_max = static_cast<float>(size);
-    p->color = color;
+    set_motion(*p, life, 0.3 * velocity, velocity, 0.6 * size, size, gravity, color);
     p->emitting = true;
     return p;
 }
@@ -248,7 +264,8 @@ void Fx::flash_sphere(const glm::vec3& pos, const Color& color, double radius, d
     spheres_.push_back(std::move(s));
 }
 
-void Fx::light_flash(const glm::vec3& pos, const Color& color, double energy, double radius, double duration) {
+void Fx::light_flash(const glm::vec3& pos, const Color& color, double energy, double radius,
+                     double duration) {
     forward("light_flash", pos, color, energy, radius, duration);
     Suppress inside(*this);
     LightSlot& l = lights_[light_cursor_];

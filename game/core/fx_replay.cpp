@@ -2,7 +2,6 @@
 // use, since a broken or hostile sender must not crash the game or flood its pools.
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
 #include "engine/core/log.h"
@@ -49,15 +48,18 @@ public:
         if (const Record* v = next()) {
             glm::vec4 c(1.0f);
             if (!vec(*v, 3, 4, c)) ok_ = false;
-            out = Color(clamp_channel(c.x), clamp_channel(c.y), clamp_channel(c.z), std::clamp(c.w, 0.0f, 1.0f));
+            out = Color(clamp_channel(c.x), clamp_channel(c.y), clamp_channel(c.z),
+                        std::clamp(c.w, 0.0f, 1.0f));
         }
         return *this;
     }
     Args& number(double& out, double def, double lo, double hi) {
         out = def;
         if (const Record* v = next()) {
-            if (!v->is_number() || !std::isfinite(v->get<double>())) ok_ = false;
-            else out = std::clamp(v->get<double>(), lo, hi);
+            if (!v->is_number() || !std::isfinite(v->get<double>()))
+                ok_ = false;
+            else
+                out = std::clamp(v->get<double>(), lo, hi);
         }
         return *this;
     }
@@ -70,8 +72,10 @@ public:
     Args& flag(bool& out, bool def) {
         out = def;
         if (const Record* v = next()) {
-            if (!v->is_boolean()) ok_ = false;
-            else out = v->get<bool>();
+            if (!v->is_boolean())
+                ok_ = false;
+            else
+                out = v->get<bool>();
         }
         return *this;
     }
@@ -141,7 +145,11 @@ bool Fx::replay(const std::string& name, const Record& args) {
         flash_sphere(p0, c, a, b);
     } else if (name == "light_flash") {
         Args r(args, 2, 5);
-        r.point(p0).color(c).number(a, 3.0, 0.0, 32.0).number(b, 10.0, 0.01, 200.0).number(d, 0.15, 0.01, 5.0);
+        r.point(p0)
+            .color(c)
+            .number(a, 3.0, 0.0, 32.0)
+            .number(b, 10.0, 0.01, 200.0)
+            .number(d, 0.15, 0.01, 5.0);
         if (!fits(r)) return false;
         light_flash(p0, c, a, b, d);
     } else if (name == "explosion") {

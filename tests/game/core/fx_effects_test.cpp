@@ -28,7 +28,9 @@ protected:
     void steps(int n) {
         for (int i = 0; i < n; ++i) tree.step();
     }
-    static float alpha(MeshInstance3D* m) { return static_cast<StandardMaterial*>(m->material.get())->albedo.a; }
+    static float alpha(MeshInstance3D* m) {
+        return static_cast<StandardMaterial*>(m->material.get())->albedo.a;
+    }
     static bool finite(const Transform3& t) {
         for (int c = 0; c < 3; ++c)
             for (int r = 0; r < 3; ++r)
@@ -46,7 +48,8 @@ protected:
 TEST_F(FxEffectsTest, PoolsRotateOldestFirst) {
     for (int i = 0; i <= Fx::PARTICLE_POOL; ++i) fx->burst({float(i), 0, 0}, Color(1, 0, 0));
     for (int i = 1; i < Fx::PARTICLE_POOL; ++i) EXPECT_EQ(fx->particle_emitter(i)->position().x, float(i));
-    EXPECT_EQ(fx->particle_emitter(0)->position().x, float(Fx::PARTICLE_POOL)) << "the 73rd burst restarts the first";
+    EXPECT_EQ(fx->particle_emitter(0)->position().x, float(Fx::PARTICLE_POOL))
+        << "the 73rd burst restarts the first";
     EXPECT_EQ(fx->particle_emitter(1)->position().x, 1.0f);
 
     for (int i = 0; i <= Fx::TRACER_POOL; ++i) fx->tracer({0, 0, 0}, {float(i + 1), 0, 0});
@@ -74,7 +77,8 @@ TEST_F(FxEffectsTest, PooledEffectsNeverAllocateDuringPlay) {
     fx->damage_number({0, 0, 0}, 5);
     {
         test::AllocCount allocs;
-        for (int i = 0; i < 3 * Fx::PARTICLE_POOL; ++i) fx->burst({float(i), 0, 0}, Color(1, 0.5f, 0), 5 + i % 40);
+        for (int i = 0; i < 3 * Fx::PARTICLE_POOL; ++i)
+            fx->burst({float(i), 0, 0}, Color(1, 0.5f, 0), 5 + i % 40);
         for (int i = 0; i < 100; ++i) {
             fx->debris({0, 0, 0}, Color(0.5f, 0.3f, 0.1f));
             fx->sparks({0, 0, 0}, {0, 0, 1});
@@ -235,7 +239,8 @@ TEST_F(FxEffectsTest, AnExplosionForwardsItselfOnly) {
     fx->explosion({5, 0, 5}, 6.0);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].name, "explosion");
-    EXPECT_EQ(calls[0].args, Record::parse("[[5.0,0.0,5.0],6.0,[1.0,0.6000000238418579,0.20000000298023224,1.0]]"));
+    EXPECT_EQ(calls[0].args,
+              Record::parse("[[5.0,0.0,5.0],6.0,[1.0,0.6000000238418579,0.20000000298023224,1.0]]"));
     EXPECT_TRUE(sounds.empty());
     EXPECT_EQ(fx->muted(), 0);
     // Its parts: two bursts, a sphere, a ring, a light, the shake and the sound.
@@ -269,7 +274,7 @@ TEST_F(FxEffectsTest, TheMirrorSeesEveryForwardedCallWithItsDefaults) {
         const char* name;
         std::size_t args;
     };
-    const Want want[] = {{"burst", 9}, {"burst", 9}, {"burst", 9}, {"tracer", 5},
+    const Want want[] = {{"burst", 9}, {"burst", 9},        {"burst", 9},       {"tracer", 5},
                          {"ring", 6},  {"flash_sphere", 4}, {"light_flash", 5}, {"explosion", 3}};
     ASSERT_EQ(calls.size(), std::size(want));
     for (std::size_t i = 0; i < calls.size(); ++i) {
@@ -278,12 +283,12 @@ TEST_F(FxEffectsTest, TheMirrorSeesEveryForwardedCallWithItsDefaults) {
     }
     EXPECT_EQ(calls[0].args[2], 12);
     EXPECT_EQ(calls[0].args[8], Record::parse("[0.0,1.0,0.0]"));
-    EXPECT_EQ(calls[1].args[2], 14);                                 // debris keeps its count
-    EXPECT_NEAR(calls[1].args[1][0].get<double>(), 0.9, 1e-6);       // colour x 0.9
-    EXPECT_NEAR(calls[1].args[6].get<double>(), -22.0, 1e-9);        // its gravity
-    EXPECT_EQ(calls[2].args[2], 7);                                  // sparks
-    EXPECT_NEAR(calls[2].args[1][0].get<double>(), 1.6, 1e-6);       // colour x 1.6
-    EXPECT_EQ(calls[2].args[8], Record::parse("[0.0,0.0,1.0]"));     // along the normal
+    EXPECT_EQ(calls[1].args[2], 14);                              // debris keeps its count
+    EXPECT_NEAR(calls[1].args[1][0].get<double>(), 0.9, 1e-6);    // colour x 0.9
+    EXPECT_NEAR(calls[1].args[6].get<double>(), -22.0, 1e-9);     // its gravity
+    EXPECT_EQ(calls[2].args[2], 7);                               // sparks
+    EXPECT_NEAR(calls[2].args[1][0].get<double>(), 1.6, 1e-6);    // colour x 1.6
+    EXPECT_EQ(calls[2].args[8], Record::parse("[0.0,0.0,1.0]"));  // along the normal
     EXPECT_EQ(calls[4].args[4], true);
 }
 
@@ -324,8 +329,10 @@ TEST_F(FxEffectsTest, AnExplosionShowsInTheDrawnFrame) {
         auto* m = dynamic_cast<StandardMaterial*>(b.material.get());
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(m->blend, BlendMode::Add);
-        if (m->billboard == Billboard::On) particles += b.instances.size();
-        else glow += b.instances.size();
+        if (m->billboard == Billboard::On)
+            particles += b.instances.size();
+        else
+            glow += b.instances.size();
     }
     EXPECT_EQ(particles, 30u + 16u);
     EXPECT_EQ(glow, 3u) << "the sphere, the ring and the tracer";

@@ -67,8 +67,8 @@ TEST_F(FxReplayTest, ForwardedCallsReplayAsTheSameEffects) {
 }
 
 TEST_F(FxReplayTest, OnlyTheSixForwardedEffectsReplay) {
-    for (const char* name : {"damage_number", "text_popup", "shake", "hitstop", "show_banner", "debris", "sparks",
-                             "flash", "rumble", "replay", ""}) {
+    for (const char* name : {"damage_number", "text_popup", "shake", "hitstop", "show_banner", "debris",
+                             "sparks", "flash", "rumble", "replay", ""}) {
         EXPECT_FALSE(fx->replay(name, Record::parse("[[0, 0, 0], [1, 1, 1, 1]]"))) << name;
     }
     EXPECT_EQ(fx->trauma(), 0.0);
@@ -86,16 +86,17 @@ TEST_F(FxReplayTest, ArgumentsThatDoNotFitAreIgnored) {
     };
     const Case cases[] = {
         {"burst", Record::object()},
-        {"burst", Record::parse("[[0, 0, 0]]")},                          // a colour is required
-        {"burst", Record::parse("[[0, 0], [1, 1, 1, 1]]")},               // a point of two
-        {"burst", Record::parse("[[0, 0, 0], [1, 1, 1, 1, 1]]")},         // a colour of five
-        {"burst", Record::parse("[[0, 0, 0], [1, 1, 1], 12, 6, 0.2, 0.5, -9, 180, [0, 1, 0], 1]")},  // too many
-        {"burst", Record::parse("[[0, 0, 0], [1, 1, 1], \"12\"]")},       // a count as text
+        {"burst", Record::parse("[[0, 0, 0]]")},                   // a colour is required
+        {"burst", Record::parse("[[0, 0], [1, 1, 1, 1]]")},        // a point of two
+        {"burst", Record::parse("[[0, 0, 0], [1, 1, 1, 1, 1]]")},  // a colour of five
+        {"burst",
+         Record::parse("[[0, 0, 0], [1, 1, 1], 12, 6, 0.2, 0.5, -9, 180, [0, 1, 0], 1]")},  // too many
+        {"burst", Record::parse("[[0, 0, 0], [1, 1, 1], \"12\"]")},                         // a count as text
         {"burst", Record::array({Record::array({nan, 0.0, 0.0}), Record::array({1, 1, 1})})},
         {"burst", Record::array({Record::array({0, 0, 0}), Record::array({1, 1, 1}), inf})},
-        {"tracer", Record::parse("[[0, 0, 0], [1e9, 0, 0]]")},            // out of the world
+        {"tracer", Record::parse("[[0, 0, 0], [1e9, 0, 0]]")},  // out of the world
         {"tracer", Record::parse("[[0, 0, 0], null]")},
-        {"ring", Record::parse("[[0, 0, 0], [1, 1, 1], 5, 0.4, 1]")},     // flat must be a boolean
+        {"ring", Record::parse("[[0, 0, 0], [1, 1, 1], 5, 0.4, 1]")},  // flat must be a boolean
         {"flash_sphere", Record::parse("[[0, 0, 0], \"#ffffff\"]")},
         {"light_flash", Record::parse("[[\"a\", 0, 0], [1, 1, 1]]")},
         {"explosion", Record::parse("[]")},
@@ -112,7 +113,8 @@ TEST_F(FxReplayTest, ArgumentsThatDoNotFitAreIgnored) {
 }
 
 TEST_F(FxReplayTest, NumbersAreClampedToSaneLimits) {
-    EXPECT_TRUE(fx->replay("burst", Record::parse("[[0, 0, 0], [9, -1, 1, 3], 1000000, 1e9, 1e9, 1e9, -1e9, 999, [0, 0, 0]]")));
+    EXPECT_TRUE(fx->replay(
+        "burst", Record::parse("[[0, 0, 0], [9, -1, 1, 3], 1000000, 1e9, 1e9, 1e9, -1e9, 999, [0, 0, 0]]")));
     const Particles3D* p = fx->particle_emitter(0);
     EXPECT_EQ(p->amount, Fx::MAX_BURST);
     EXPECT_LE(p->speed_max, 100.0f);
