@@ -29,7 +29,7 @@ struct RenderSettings {
 
 struct RenderStats {
     int draw_calls = 0;    // of the 3D pass, shadows and post-processing included
-    int instances = 0;     // drawn mesh instances, particles and labels
+    int instances = 0;     // mesh instances, particles and labels of the colour pass
     int batches = 0;       // instanced draws of geometry (colour pass)
 };
 

@@ -247,7 +247,7 @@ struct GlRenderer::Impl {
         return true;
     }
 
-    void draw_instances(const DrawBatch& b) {
+    void draw_instances(const DrawBatch& b, bool count_instances = true) {
         const auto& gm = cache.mesh(b.mesh);
         scratch.resize(b.instances.size() * GlCache::INSTANCE_FLOATS);
         float* out = scratch.data();
@@ -266,7 +266,7 @@ struct GlRenderer::Impl {
         glDrawElementsInstanced(GL_TRIANGLES, gm.index_count, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(b.instances.size()));
         ++stats.draw_calls;
-        stats.instances += static_cast<int>(b.instances.size());
+        if (count_instances) stats.instances += static_cast<int>(b.instances.size());
     }
 
     void setup_frame(const RenderList& list, const Environment& env) {
@@ -320,7 +320,7 @@ struct GlRenderer::Impl {
         glPolygonOffset(1.5f, 3.0f);
         depth.use();
         glUniformMatrix4fv(depth.loc("u_view_proj"), 1, GL_FALSE, glm::value_ptr(light_vp));
-        for (const auto& b : list.shadow_casters) draw_instances(b);
+        for (const auto& b : list.shadow_casters) draw_instances(b, false);
         glDisable(GL_POLYGON_OFFSET_FILL);
         fu.shadow_on = true;
         fu.shadow_matrix = light_vp;
@@ -474,7 +474,7 @@ struct GlRenderer::Impl {
         targets.resolve();
         const bool glow = glow_pass(env);
         composite_pass(env, glow, out_fbo, out_w, out_h);
-        if (frame % 120 == 0) cache.collect();
+        if (frame % 30 == 0) cache.collect();
     }
 };
 
