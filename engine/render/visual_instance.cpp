@@ -40,6 +40,7 @@ Transform3 VisualInstance3D::render_transform(std::uint64_t physics_step, float 
         prev_ = curr_ = live;
         version_ = transform_version();
     }
+    if (prev_.origin == curr_.origin && prev_.basis == curr_.basis) return curr_;  // at rest
     return blend(prev_, curr_, fraction);
 }
 

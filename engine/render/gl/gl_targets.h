@@ -6,6 +6,9 @@
 
 namespace zd {
 
+// Sampling of the bound 2D texture: `min_filter` when shrunk, linear when enlarged, edges clamped.
+void set_texture_sampling(GLint min_filter);
+
 struct GlTexTarget {
     GLuint fbo = 0, tex = 0, depth = 0;  // depth is a renderbuffer (0 when none)
     int width = 0, height = 0;

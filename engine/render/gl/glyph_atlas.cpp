@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/render/gl/gl_targets.h"
 
 namespace zd {
 namespace {
@@ -56,10 +57,7 @@ GlyphAtlas::GlyphAtlas() {
     stroker_ = stroker;
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    set_texture_sampling(GL_LINEAR);
     clear();
 }
 

@@ -285,7 +285,7 @@ TEST_F(Render, RenderScaleAndMultisamplingKeepTheFrameWhole) {
     auto* q = scene_->add<MeshInstance3D>(Mesh::quad({1, 1}), flat(Color{1, 1, 1}));
     q->set_rotation({0, 0, 0.5f});
     renderer_->settings.scale = 0.5f;
-    renderer_->settings.msaa = 4;
+    renderer_->settings.msaa = 2;  // the high preset
     const Image img = frame("scale_msaa");
     ASSERT_EQ(img.width, W);
     ASSERT_EQ(img.height, H);
