@@ -1,6 +1,12 @@
 target_sources(zd_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/match.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mesh_util.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/props.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terrain.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terrain_build.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/terrain_surfaces.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tree_body.cpp
   ${CMAKE_CURRENT_LIST_DIR}/world_data.cpp
 )
+# The water surface shader, found beside the working folder or else in the source tree.
+target_compile_definitions(zd_game PRIVATE ZD_SHADERS_DIR="${CMAKE_SOURCE_DIR}/shaders")

@@ -13,7 +13,9 @@ namespace {
 
 constexpr double PI = 3.14159265358979323846;
 
-double lerp(double a, double b, double t) { return a + (b - a) * t; }
+double lerp(double a, double b, double t) {
+    return a + (b - a) * t;
+}
 
 double smoothstep(double e0, double e1, double v) {
     const double s = std::clamp((v - e0) / (e1 - e0), 0.0, 1.0);
@@ -38,7 +40,9 @@ NoiseSettings noise(int seed, double freq, FractalForm form, int octaves) {
 
 }  // namespace
 
-Terrain::Terrain() : Node3D("Terrain") { configure(); }
+Terrain::Terrain() : Node3D("Terrain") {
+    configure();
+}
 
 Terrain::~Terrain() = default;
 
@@ -94,9 +98,9 @@ double Terrain::raw_height(double x, double z) const {
     const double rd = (n_r_.at(x, z) + 1.0) * 0.5;
     const double dune = std::fabs(n_dune_.at(x, z)) * 7.0;
     // The weighted sum of the six biome profiles.
-    double h = w[0] * (5.5 + 4.5 * n + 1.0 * d) + w[1] * (8.5 + 9.0 * n + 2.0 * d) + w[2] * (5.5 + 5.0 * n + dune) +
-               w[3] * (13.0 + 8.0 * n + 38.0 * rd) + w[4] * (1.0 + 2.6 * n + 0.7 * d) +
-               w[5] * (10.0 + 8.0 * n + 12.0 * rd);
+    double h = w[0] * (5.5 + 4.5 * n + 1.0 * d) + w[1] * (8.5 + 9.0 * n + 2.0 * d) +
+               w[2] * (5.5 + 5.0 * n + dune) + w[3] * (13.0 + 8.0 * n + 38.0 * rd) +
+               w[4] * (1.0 + 2.6 * n + 0.7 * d) + w[5] * (10.0 + 8.0 * n + 12.0 * rd);
     const double vr = dist(x, z, VOLCANO.x, VOLCANO.y);
     if (vr < 230.0) {
         h += std::pow(1.0 - vr / 230.0, 1.35) * 62.0;
@@ -108,7 +112,8 @@ double Terrain::raw_height(double x, double z) const {
 
 float Terrain::lake_radius(const LakeInfo& lake, float angle) const {
     const double a = angle;
-    return static_cast<float>(lake.r * (1.0 + 0.16 * std::sin(3.0 * a + lake.seed) + 0.08 * std::sin(5.0 * a + 2.0 * lake.seed)));
+    return static_cast<float>(
+        lake.r * (1.0 + 0.16 * std::sin(3.0 * a + lake.seed) + 0.08 * std::sin(5.0 * a + 2.0 * lake.seed)));
 }
 
 float Terrain::lake_level_at(glm::vec2 p, float fallback) const {
@@ -161,7 +166,9 @@ double Terrain::carve_water(double h, double x, double z) const {
     return h;
 }
 
-double Terrain::natural_height(double x, double z) const { return carve_water(raw_height(x, z), x, z); }
+double Terrain::natural_height(double x, double z) const {
+    return carve_water(raw_height(x, z), x, z);
+}
 
 double Terrain::final_height(double x, double z) const {
     double h = natural_height(x, z);
@@ -176,7 +183,8 @@ double Terrain::water_level(double x, double z) const {
     double wl = NO_WATER;
     for (const auto& l : lakes_) {
         const double d = dist(x, z, l.pos.x, l.pos.y);
-        if (d < 1.9 * l.r && d < 1.08 * lake_radius(l, static_cast<float>(std::atan2(z - l.pos.y, x - l.pos.x))))
+        if (d < 1.9 * l.r &&
+            d < 1.08 * lake_radius(l, static_cast<float>(std::atan2(z - l.pos.y, x - l.pos.x))))
             wl = std::max(wl, static_cast<double>(l.level));
     }
     if (wl > NO_WATER + 1.0) return wl;
@@ -204,7 +212,8 @@ void Terrain::setup() {
         double lo = std::numeric_limits<double>::infinity();
         for (int k = 0; k < 16; ++k) {
             const double a = 2.0 * PI * k / 16.0;
-            lo = std::min(lo, raw_height(t.pos.x + std::cos(a) * 1.3 * t.r, t.pos.y + std::sin(a) * 1.3 * t.r));
+            lo = std::min(lo,
+                          raw_height(t.pos.x + std::cos(a) * 1.3 * t.r, t.pos.y + std::sin(a) * 1.3 * t.r));
         }
         LakeInfo l;
         l.pos = t.pos;
@@ -236,7 +245,8 @@ void Terrain::setup() {
             along += seg;
         }
         r.pts.push_back(t.pts.back());
-        const float start = lake_level_at(r.pts.front(), static_cast<float>(raw_height(r.pts.front().x, r.pts.front().y) - 1.0));
+        const float start = lake_level_at(
+            r.pts.front(), static_cast<float>(raw_height(r.pts.front().x, r.pts.front().y) - 1.0));
         const float end = lake_level_at(r.pts.back(), WorldData::SEA_LEVEL - 0.3f);
         double running = start;
         for (const auto& p : r.pts) {
@@ -251,7 +261,8 @@ void Terrain::setup() {
                 r.levels[i] = i == 0 ? l.level : std::min(r.levels[i], l.level);
             }
         }
-        for (std::size_t i = 1; i < r.levels.size(); ++i) r.levels[i] = std::min(r.levels[i], r.levels[i - 1]);
+        for (std::size_t i = 1; i < r.levels.size(); ++i)
+            r.levels[i] = std::min(r.levels[i], r.levels[i - 1]);
         r.box_min = r.box_max = r.pts.front();
         for (const auto& p : r.pts) {
             r.box_min = glm::min(r.box_min, p);
@@ -298,6 +309,8 @@ float Terrain::water_level_at(float x, float z) const {
     return std::max(WorldData::SEA_LEVEL, water_levels[static_cast<std::size_t>(iz) * V + ix]);
 }
 
-bool Terrain::is_water(float x, float z) const { return height_at(x, z) < water_level_at(x, z) - 0.15f; }
+bool Terrain::is_water(float x, float z) const {
+    return height_at(x, z) < water_level_at(x, z) - 0.15f;
+}
 
 }  // namespace zd::game

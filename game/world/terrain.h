@@ -6,24 +6,24 @@
 // Every caller reaches the ground only through the virtual queries, so a flat pitch can stand
 // in for the island. The grid queries are valid once the build has filled the grids.
 #include <array>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
 
 #include "engine/core/jobs.h"
 #include "engine/core/node3d.h"
 #include "engine/core/noise.h"
 #include "engine/core/signal.h"
 #include "engine/render/image.h"
+#include "engine/render/material.h"
 #include "game/world/world_data.h"
 
 namespace zd::physics {
 class StaticBody;
 struct HeightMap;
-}
+}  // namespace zd::physics
 
 namespace zd::game {
 
@@ -85,6 +85,10 @@ public:
 
     void process(double dt) override;
 
+    // A material of the water shader with its three parameters.
+    static std::shared_ptr<ShaderMaterial> water_material(float flow, const Color& shallow,
+                                                          const Color& deep);
+
     // The derived water bodies (valid once the build has started).
     struct LakeInfo {
         glm::vec2 pos;
@@ -121,7 +125,10 @@ private:
     glm::vec3 ground_color(float x, float z, float h, float ny) const;
     void write_map_pixels(int ci);
     bool build_meshes_step(bool blocking);
+    void add_chunk_mesh(int ci);
     void build_body();
+    void build_water();
+    static long long now_us();
     struct RiverHit {
         double dist, level;
     };
@@ -143,6 +150,7 @@ private:
     int next_chunk_ = 0;
     long long map_us_ = 0, mesh_us_ = 0, add_us_ = 0;  // build times, for ZD_DEBUG
     std::shared_ptr<physics::HeightMap> collider_map_;
+    std::shared_ptr<StandardMaterial> ground_material_;
 };
 
 }  // namespace zd::game

@@ -12,23 +12,32 @@
 namespace zd::game {
 namespace {
 
-glm::vec3 mix(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * t; }
-glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
-glm::vec3 hex(unsigned v) { return {((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f}; }
+glm::vec3 mix(const glm::vec3& a, const glm::vec3& b, float t) {
+    return a + (b - a) * t;
+}
+glm::vec3 rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
+glm::vec3 hex(unsigned v) {
+    return {((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f};
+}
 
 float smoothstepf(float e0, float e1, float v) {
     const float s = std::clamp((v - e0) / (e1 - e0), 0.0f, 1.0f);
     return s * s * (3.0f - 2.0f * s);
 }
 
-std::uint8_t to_byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-
-long long now_us() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+std::uint8_t to_byte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
 }  // namespace
+
+long long Terrain::now_us() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 std::unique_ptr<JobBatch> Terrain::run_batch(std::size_t count, IndexedJob job, std::size_t slice) {
     if (jobs_ == Jobs::MainThread) return run_on_caller(count, std::move(job), slice, "terrain");
@@ -41,7 +50,8 @@ void Terrain::generate(Jobs jobs) {
     progress.emit(0.0f, "Shaping the island...");
     height_rows_.assign(V, {});
     water_rows_.assign(V, {});
-    batch_ = run_batch(V, [this](std::size_t zi) { row_job(zi); }, 16);
+    batch_ = run_batch(
+        V, [this](std::size_t zi) { row_job(zi); }, 16);
     stage_ = Stage::Rows;
 }
 
@@ -82,8 +92,10 @@ bool Terrain::advance(bool blocking) {
                 heights.assign(static_cast<std::size_t>(V) * V, 0.0f);
                 water_levels.assign(static_cast<std::size_t>(V) * V, NO_WATER);
                 for (int zi = 0; zi < V; ++zi) {
-                    std::copy(height_rows_[zi].begin(), height_rows_[zi].end(), heights.begin() + std::size_t(zi) * V);
-                    std::copy(water_rows_[zi].begin(), water_rows_[zi].end(), water_levels.begin() + std::size_t(zi) * V);
+                    std::copy(height_rows_[zi].begin(), height_rows_[zi].end(),
+                              heights.begin() + std::size_t(zi) * V);
+                    std::copy(water_rows_[zi].begin(), water_rows_[zi].end(),
+                              water_levels.begin() + std::size_t(zi) * V);
                 }
                 height_rows_.clear();
                 water_rows_.clear();
@@ -95,7 +107,8 @@ bool Terrain::advance(bool blocking) {
             case Stage::Chunks: {
                 if (!batch_) {
                     chunks_.assign(static_cast<std::size_t>(CHUNKS) * CHUNKS, {});
-                    batch_ = run_batch(chunks_.size(), [this](std::size_t ci) { chunks_[ci] = chunk_arrays(int(ci)); }, 8);
+                    batch_ = run_batch(
+                        chunks_.size(), [this](std::size_t ci) { chunks_[ci] = chunk_arrays(int(ci)); }, 8);
                 }
                 if (blocking) batch_->wait();
                 if (!batch_->poll()) return false;
@@ -103,7 +116,8 @@ bool Terrain::advance(bool blocking) {
                 progress.emit(0.6f, "Building terrain meshes...");
                 stage_ = Stage::Meshes;
                 next_chunk_ = 0;
-                map_image = Image{N / 2, N / 2, std::vector<std::uint8_t>(std::size_t(N / 2) * (N / 2) * 4, 255)};
+                map_image =
+                    Image{N / 2, N / 2, std::vector<std::uint8_t>(std::size_t(N / 2) * (N / 2) * 4, 255)};
                 if (!blocking) return false;
                 break;
             }
@@ -118,6 +132,7 @@ bool Terrain::advance(bool blocking) {
             }
             case Stage::Finish:
                 build_body();
+                build_water();
                 progress.emit(0.85f, "Terrain ready");
                 stage_ = Stage::Done;
                 built.emit();
@@ -132,13 +147,16 @@ bool Terrain::build_meshes_step(bool blocking) {
     const bool debug = os::env_set("ZD_DEBUG");
     while (next_chunk_ < total) {
         const int ci = next_chunk_++;
-        long long t0 = now_us();
+        const long long t0 = now_us();
         write_map_pixels(ci);
-        long long t1 = now_us();
+        const long long t1 = now_us();
         map_us_ += t1 - t0;
+        add_chunk_mesh(ci);
         if (ci % 32 == 31) {
-            if (debug) logf("chunks map={}ms mesh={}ms add={}ms", map_us_ / 1000, mesh_us_ / 1000, add_us_ / 1000);
-            progress.emit(0.6f + 0.2f * static_cast<float>(ci) / static_cast<float>(total), "Building terrain meshes...");
+            if (debug)
+                logf("chunks map={}ms mesh={}ms add={}ms", map_us_ / 1000, mesh_us_ / 1000, add_us_ / 1000);
+            progress.emit(0.6f + 0.2f * static_cast<float>(ci) / static_cast<float>(total),
+                          "Building terrain meshes...");
             if (!blocking) return false;
         }
     }
@@ -157,8 +175,9 @@ ChunkArrays Terrain::chunk_arrays(int ci) const {
             const int xi = cx * CHUNK + i, zi = cz * CHUNK + j;
             const float x = xi * CELL - WorldData::HALF, z = zi * CELL - WorldData::HALF;
             const float h = grid_height(xi, zi);
-            const glm::vec3 n = glm::normalize(glm::vec3(grid_height(xi - 1, zi) - grid_height(xi + 1, zi), 2.0f * CELL,
-                                                         grid_height(xi, zi - 1) - grid_height(xi, zi + 1)));
+            const glm::vec3 n =
+                glm::normalize(glm::vec3(grid_height(xi - 1, zi) - grid_height(xi + 1, zi), 2.0f * CELL,
+                                         grid_height(xi, zi - 1) - grid_height(xi, zi + 1)));
             glm::vec3 col = ground_color(x, z, h, n.y);
             const float wl = water_levels[std::size_t(zi) * V + xi];
             if (wl > NO_WATER + 1.0f) {
@@ -176,7 +195,8 @@ ChunkArrays Terrain::chunk_arrays(int ci) const {
     for (int j = 0; j < CHUNK; ++j) {
         for (int i = 0; i < CHUNK; ++i) {
             const unsigned a = j * 21 + i, b = a + 1, c = a + 21, d = c + 1;
-            out.indices.insert(out.indices.end(), {a, b, c, b, d, c});
+            // Counter-clockwise seen from above: both triangles face up.
+            out.indices.insert(out.indices.end(), {a, c, b, b, c, d});
         }
     }
     return out;
@@ -212,7 +232,8 @@ void Terrain::write_map_pixels(int ci) {
             const int xi = cx * CHUNK + i, zi = cz * CHUNK + j;
             const float wl = water_levels[std::size_t(zi) * V + xi];
             if (wl > NO_WATER + 1.0f && h < wl - 0.1f) col = {0.2f, 0.45f, 0.66f};
-            if (h < -0.1f) col = mix({0.16f, 0.34f, 0.55f}, {0.08f, 0.2f, 0.38f}, std::clamp(-h / 10.0f, 0.0f, 1.0f));
+            if (h < -0.1f)
+                col = mix({0.16f, 0.34f, 0.55f}, {0.08f, 0.2f, 0.38f}, std::clamp(-h / 10.0f, 0.0f, 1.0f));
             std::uint8_t* p = map_image.pixel(cx * 10 + i / 2, cz * 10 + j / 2);
             p[0] = to_byte(col.r);
             p[1] = to_byte(col.g);

@@ -2,9 +2,8 @@
 // The island's constant tables: its size, biomes, named places, lakes, rivers and camps.
 // Nothing of the island is stored; the terrain computes it from these and fixed noise seeds.
 #include <array>
-#include <string_view>
-
 #include <glm/vec2.hpp>
+#include <string_view>
 
 #include "engine/core/color.h"
 

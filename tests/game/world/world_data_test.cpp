@@ -1,8 +1,8 @@
+#include "game/world/world_data.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
-
-#include "game/world/world_data.h"
 
 namespace zd::game {
 namespace {

@@ -1,0 +1,109 @@
+#include "game/world/tree_body.h"
+
+#include <cmath>
+
+#include "engine/render/multi_mesh_instance.h"
+#include "game/core/game.h"
+
+namespace zd::game {
+
+TreeBody::TreeBody() : StaticBody("TreeBody") {
+    set_collision_layer(1);
+    set_collision_mask(0);
+    add_to_group("tree_body");
+}
+
+TreeBody::~TreeBody() {
+    // The registry never keeps a freed body.
+    auto& r = registry();
+    auto it = r.find(net_index);
+    if (it != r.end() && it->second.id() == id()) r.erase(it);
+}
+
+std::map<int, Weak<TreeBody>>& TreeBody::registry() {
+    static std::map<int, Weak<TreeBody>> r;
+    return r;
+}
+
+TreeBody* TreeBody::find(int block) {
+    auto& r = registry();
+    auto it = r.find(block);
+    if (it == r.end()) return nullptr;
+    TreeBody* b = it->second.get();
+    if (!b) r.erase(it);
+    return b;
+}
+
+void TreeBody::register_body(TreeBody* body, int block) {
+    if (!body) return;
+    body->net_index = block;
+    registry()[block] = Weak<TreeBody>(body);
+}
+
+void TreeBody::clear_registry() {
+    registry().clear();
+}
+
+std::size_t TreeBody::registry_size() {
+    return registry().size();
+}
+
+int TreeBody::add_entry(const physics::ShapeDesc& shape, const PropEntry& entry) {
+    const int i = add_shape(shape);
+    entries.resize(static_cast<std::size_t>(i) + 1);
+    entries[i] = entry;
+    return i;
+}
+
+const PropEntry* TreeBody::entry_for_shape(int shape_idx) const {
+    if (shape_idx < 0 || shape_idx >= static_cast<int>(entries.size())) return nullptr;
+    return &entries[shape_idx];
+}
+
+bool TreeBody::take_hit_shape(int shape_idx, float dmg, Node* source) {
+    if (shape_idx < 0 || shape_idx >= static_cast<int>(entries.size())) return false;
+    PropEntry& e = entries[shape_idx];
+    if (!e.alive) return false;
+    if (e.hp < 0.0f) return true;  // rock: only sparks
+    if (std::isfinite(dmg)) e.hp -= dmg;
+    if (e.hp <= 0.0f) fell(shape_idx, source);
+    return true;
+}
+
+int TreeBody::destroy_in_radius(const glm::vec3& center, float radius, Node* source) {
+    int n = 0;
+    for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+        const PropEntry& e = entries[i];
+        if (!e.alive || e.hp < 0.0f) continue;
+        if (glm::length(e.pos - center) <= radius) {
+            fell(i, source);
+            ++n;
+        }
+    }
+    return n;
+}
+
+void TreeBody::destroy_silent(int i) {
+    if (i < 0 || i >= static_cast<int>(entries.size()) || !entries[i].alive) return;
+    entries[i].alive = false;
+    hide(i);
+}
+
+void TreeBody::fell(int i, Node* source) {
+    PropEntry& e = entries[i];
+    if (!e.alive) return;
+    e.alive = false;
+    if (destroyed_cb) destroyed_cb(net_index, i);
+    hide(i);
+    const double gain = Game::ptr() ? Game::get().rule("wood_gain") : 1.0;
+    const int wood = static_cast<int>(std::lround(e.wood * gain));
+    if (auto* taker = dynamic_cast<WoodTaker*>(source)) taker->add_wood(wood);
+}
+
+void TreeBody::hide(int i) {
+    const PropEntry& e = entries[i];
+    if (auto* mm = e.mm.get()) mm->set_instance_transform(e.idx, Transform3(glm::mat3(0.0f), e.pos));
+    set_shape_disabled(i, true);
+}
+
+}  // namespace zd::game

@@ -1,0 +1,139 @@
+#include "game/world/tree_body.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/scene_tree.h"
+#include "engine/physics/world.h"
+#include "engine/render/multi_mesh_instance.h"
+
+namespace zd::game {
+namespace {
+
+struct Lumberjack : Node, WoodTaker {
+    int wood = 0;
+    void add_wood(int amount) override { wood += amount; }
+};
+
+// A block of three pines (scale 1), a cactus (scale 1.5) and a big rock, ten metres apart.
+struct Grove {
+    SceneTree tree;
+    MultiMeshInstance3D* mm = nullptr;
+    TreeBody* body = nullptr;
+    std::vector<std::pair<int, int>> felled;
+
+    Grove() {
+        mm = tree.root()->add<MultiMeshInstance3D>();
+        mm->set_instance_count(5);
+        body = tree.root()->add<TreeBody>();
+        TreeBody::clear_registry();
+        TreeBody::register_body(body, 3);
+        const char* kinds[] = {"pine", "pine", "pine", "cactus", "rock"};
+        const float hp[] = {90, 90, 90, 60, -1};
+        const int wood[] = {25, 25, 25, 12, 0};
+        for (int i = 0; i < 5; ++i) {
+            PropEntry e;
+            e.mm = mm;
+            e.idx = i;
+            e.pos = {i * 10.0f, 0, 0};
+            e.kind = kinds[i];
+            e.hp = hp[i];
+            e.wood = wood[i];
+            mm->set_instance_transform(i, Transform3(glm::mat3(1.0f), e.pos));
+            Transform3 at;
+            at.origin = e.pos + glm::vec3(0, 3, 0);
+            EXPECT_EQ(body->add_entry(physics::ShapeDesc::cylinder(0.5f, 6.0f, at), e), i);
+        }
+        TreeBody::destroyed_cb = [this](int b, int i) { felled.emplace_back(b, i); };
+    }
+    ~Grove() { TreeBody::destroyed_cb = nullptr; }
+
+    physics::RayHit shoot(float x) { return physics::World::of(tree).ray({x, 2, -10}, {x, 2, 10}); }
+};
+
+TEST(TreeBody, TwoHitsOfFortyFiveFellAPine) {
+    Grove g;
+    Lumberjack lj;
+    EXPECT_TRUE(g.body->take_hit_shape(0, 45, &lj));
+    EXPECT_TRUE(g.body->entries[0].alive);
+    EXPECT_TRUE(g.body->take_hit_shape(0, 45, &lj));
+    EXPECT_FALSE(g.body->entries[0].alive);
+    EXPECT_EQ(lj.wood, 25);
+    EXPECT_EQ(g.felled, (std::vector<std::pair<int, int>>{{3, 0}}));
+    // Felled: hidden, no collider, further hits do not count.
+    EXPECT_EQ(g.mm->instance_transform(0).basis, glm::mat3(0.0f));
+    EXPECT_FALSE(g.shoot(0).hit);
+    EXPECT_FALSE(g.body->take_hit_shape(0, 45, &lj));
+    EXPECT_EQ(lj.wood, 25);
+}
+
+TEST(TreeBody, HitsThatDoNotCount) {
+    Grove g;
+    EXPECT_FALSE(g.body->take_hit_shape(-1, 10));
+    EXPECT_FALSE(g.body->take_hit_shape(5, 10));
+    EXPECT_EQ(g.body->entry_for_shape(5), nullptr);
+    EXPECT_EQ(g.body->entry_for_shape(-3), nullptr);
+    // A rock only sparks; a zero hit still counts.
+    EXPECT_TRUE(g.body->take_hit_shape(4, 999));
+    EXPECT_TRUE(g.body->entries[4].alive);
+    EXPECT_TRUE(g.body->take_hit_shape(1, 0));
+    EXPECT_EQ(g.body->entries[1].hp, 90.0f);
+    // A felling by someone who cannot take wood still fells.
+    Node stranger;
+    EXPECT_TRUE(g.body->take_hit_shape(1, 100, &stranger));
+    EXPECT_FALSE(g.body->entries[1].alive);
+    EXPECT_TRUE(g.body->take_hit_shape(2, 100));
+    EXPECT_FALSE(g.body->entries[2].alive);
+}
+
+TEST(TreeBody, FellingNeverRenumbersOtherTrees) {
+    Grove g;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(g.shoot(i * 10.0f).shape, i);
+    g.body->take_hit_shape(0, 999);
+    g.body->destroy_silent(2);
+    // Shape indices still name the same trees.
+    EXPECT_EQ(g.shoot(10).shape, 1);
+    EXPECT_EQ(g.shoot(30).shape, 3);
+    EXPECT_EQ(g.shoot(40).shape, 4);
+    EXPECT_EQ(g.body->entry_for_shape(g.shoot(30).shape)->kind, "cactus");
+    EXPECT_TRUE(g.body->take_hit_shape(g.shoot(10).shape, 999));
+    EXPECT_FALSE(g.body->entries[1].alive);
+    EXPECT_TRUE(g.body->entries[3].alive);
+}
+
+TEST(TreeBody, DestroyInRadiusCountsOnlyNewFellings) {
+    Grove g;
+    Lumberjack lj;
+    g.body->take_hit_shape(1, 999);
+    g.felled.clear();
+    // Covers the felled pine 1, pines 0 and 2, the cactus at 30 and the rock at 40.
+    EXPECT_EQ(g.body->destroy_in_radius({20, 0, 0}, 20.0f, &lj), 3);
+    EXPECT_EQ(lj.wood, 25 + 25 + 12);
+    EXPECT_EQ(g.felled.size(), 3u);
+    EXPECT_TRUE(g.body->entries[4].alive);
+    EXPECT_EQ(g.body->destroy_in_radius({20, 0, 0}, 20.0f, &lj), 0);
+}
+
+TEST(TreeBody, SilentFellingCallsNothingAndPaysNothing) {
+    Grove g;
+    g.body->destroy_silent(0);
+    g.body->destroy_silent(0);
+    g.body->destroy_silent(17);
+    g.body->destroy_silent(-1);
+    EXPECT_TRUE(g.felled.empty());
+    EXPECT_FALSE(g.body->entries[0].alive);
+    EXPECT_FALSE(g.shoot(0).hit);
+}
+
+TEST(TreeBody, RegistryNeverHoldsAFreedBody) {
+    Grove g;
+    EXPECT_EQ(TreeBody::find(3), g.body);
+    EXPECT_EQ(TreeBody::find(4), nullptr);
+    EXPECT_EQ(TreeBody::find(-1), nullptr);
+    g.body->queue_free();
+    g.tree.step();
+    EXPECT_EQ(TreeBody::find(3), nullptr);
+    EXPECT_EQ(TreeBody::registry_size(), 0u);
+}
+
+}  // namespace
+}  // namespace zd::game
