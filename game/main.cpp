@@ -6,6 +6,7 @@
 #include "engine/os/env.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/control.h"
+#include "engine/ui/gui.h"
 #include "engine/ui/ui_renderer.h"
 #include "game/core/boot.h"
 #include "game/core/game.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
 
     zd::Node* root = app.tree().root();
     root->add<zd::Renderer>();
+    root->add<zd::ui::Gui>();
     root->add<zd::ui::UiRenderer>();
     zd::game::install_services(root);
     auto* layer = root->add<zd::ui::CanvasLayer>(0);

@@ -1,6 +1,9 @@
 #include "engine/ui/control.h"
 
-#include "engine/app/app.h"
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/gui.h"
 
 namespace zd::ui {
 
@@ -33,21 +36,55 @@ void Control::set_rect(glm::vec2 pos, glm::vec2 size) {
     set_offsets(pos.x, pos.y, pos.x + size.x, pos.y + size.y);
 }
 
-Rect Control::global_rect() const {
-    Rect parent_rect;
-    if (auto* p = dynamic_cast<const Control*>(parent())) {
-        parent_rect = p->global_rect();
-    } else if (App* app = App::current()) {
-        const Viewport vp = app->viewport();
-        parent_rect.size = {static_cast<float>(vp.width), static_cast<float>(vp.height)};
-    } else {
-        parent_rect.size = {1280.0f, 720.0f};
-    }
-    const glm::vec2 tl = parent_rect.pos + parent_rect.size * glm::vec2(anchor_[0], anchor_[1]) +
-                         glm::vec2(offset_[0], offset_[1]);
-    const glm::vec2 br = parent_rect.pos + parent_rect.size * glm::vec2(anchor_[2], anchor_[3]) +
-                         glm::vec2(offset_[2], offset_[3]);
+glm::vec2 Control::min_size() const { return glm::max(custom_min_, content_min_size()); }
+
+Rect Control::anchored_rect(const Rect& parent) const {
+    glm::vec2 tl = parent.pos + parent.size * glm::vec2(anchor_[0], anchor_[1]) + glm::vec2(offset_[0], offset_[1]);
+    glm::vec2 br = parent.pos + parent.size * glm::vec2(anchor_[2], anchor_[3]) + glm::vec2(offset_[2], offset_[3]);
+    const glm::vec2 min = min_size();
+    const auto grow = [](float& a, float& b, float need, Grow g) {
+        if (b - a >= need) return;
+        if (g == Grow::End) b = a + need;
+        else if (g == Grow::Begin) a = b - need;
+        else {
+            const float c = (a + b) * 0.5f;
+            a = c - need * 0.5f;
+            b = c + need * 0.5f;
+        }
+    };
+    grow(tl.x, br.x, min.x, grow_h);
+    grow(tl.y, br.y, min.y, grow_v);
     return {tl, br - tl};
+}
+
+void Control::apply_layout(const Rect& r) {
+    const bool changed = r.size != rect_.size;
+    rect_ = r;
+    layout_children();
+    if (changed) resized.emit();
+}
+
+void Control::layout_children() {
+    for_each_child_control([this](Control* c) { c->apply_layout(c->anchored_rect(rect_)); });
+}
+
+void Control::fit_child(Control* c, const Rect& area) {
+    const glm::vec2 min = c->min_size();
+    Rect r = area;
+    const auto place = [](float& pos, float& size, float avail_pos, float avail, float need, int flags) {
+        if (flags & SIZE_FILL) {
+            pos = avail_pos;
+            size = std::max(avail, need);
+            return;
+        }
+        size = need;
+        if (flags & SIZE_SHRINK_CENTER) pos = avail_pos + std::round((avail - need) * 0.5f);
+        else if (flags & SIZE_SHRINK_END) pos = avail_pos + avail - need;
+        else pos = avail_pos;
+    };
+    place(r.pos.x, r.size.x, area.pos.x, area.size.x, min.x, c->size_flags_h);
+    place(r.pos.y, r.size.y, area.pos.y, area.size.y, min.y, c->size_flags_v);
+    c->apply_layout(r);
 }
 
 bool Control::is_visible_in_tree() const {
@@ -65,17 +102,45 @@ float Control::effective_opacity() const {
     return a;
 }
 
-void Button::press() {
-    if (!disabled) pressed.emit();
+bool Control::has_focus() const {
+    Gui* gui = Gui::current();
+    return gui && gui->focused() == this;
 }
 
-Button* find_button_by_text(Node* root, const std::string& text) {
-    if (!root) return nullptr;
-    if (auto* b = dynamic_cast<Button*>(root); b && b->text == text && !b->disabled && b->is_visible_in_tree())
-        return b;
-    for (std::size_t i = 0; i < root->child_count(); ++i)
-        if (Button* b = find_button_by_text(root->child(i), text)) return b;
-    return nullptr;
+void Control::grab_focus() {
+    if (Gui* gui = Gui::current(); gui && focus_mode != FocusMode::None) gui->set_focus(this);
+}
+
+void Control::release_focus() {
+    if (Gui* gui = Gui::current(); gui && gui->focused() == this) gui->set_focus(nullptr);
+}
+
+bool Control::is_hovered() const {
+    Gui* gui = Gui::current();
+    return gui && gui->hovered() == this;
+}
+
+StyleBox Control::style(const std::string& name) const {
+    if (auto it = styles_.find(name); it != styles_.end()) return it->second;
+    return default_style(name);
+}
+
+Color Control::color_of(const std::string& name) const {
+    if (auto it = colors_.find(name); it != colors_.end()) return it->second;
+    return default_color(name);
+}
+
+Color Control::default_color(const std::string& name) const {
+    if (name == "font_disabled_color" || name == "font_placeholder_color") return {0.55f, 0.59f, 0.70f, 1.0f};
+    if (name == "separator_color") return {1.0f, 1.0f, 1.0f, 0.12f};
+    if (name == "accent_color") return {1.0f, 0.69f, 0.18f, 1.0f};
+    return {0.91f, 0.93f, 0.96f, 1.0f};
+}
+
+int Control::font_size() const { return font_size_.value_or(DEFAULT_FONT_SIZE); }
+
+void Control::exit_tree() {
+    if (Gui* gui = Gui::current()) gui->forget(this);
 }
 
 }  // namespace zd::ui

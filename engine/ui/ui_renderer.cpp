@@ -2,33 +2,53 @@
 
 #include <epoxy/gl.h>
 
-#include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/app/app.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
-#include "engine/ui/control.h"
+#include "engine/ui/gui.h"
 
 namespace zd::ui {
 namespace {
 
 const char* VS = R"(#version 330 core
 layout(location = 0) in vec2 a_pos;
-layout(location = 1) in vec4 a_color;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec4 a_clip;
+layout(location = 4) in float a_textured;
 uniform vec2 u_screen;
+out vec2 v_pos;
+out vec2 v_uv;
 out vec4 v_color;
+flat out vec4 v_clip;
+out float v_textured;
 void main() {
-    vec2 ndc = vec2(a_pos.x / u_screen.x * 2.0 - 1.0, 1.0 - a_pos.y / u_screen.y * 2.0);
-    gl_Position = vec4(ndc, 0.0, 1.0);
+    gl_Position = vec4(a_pos.x / u_screen.x * 2.0 - 1.0, 1.0 - a_pos.y / u_screen.y * 2.0, 0.0, 1.0);
+    v_pos = a_pos;
+    v_uv = a_uv;
     v_color = a_color;
+    v_clip = a_clip;
+    v_textured = a_textured;
 }
 )";
 
 const char* FS = R"(#version 330 core
+in vec2 v_pos;
+in vec2 v_uv;
 in vec4 v_color;
+flat in vec4 v_clip;
+in float v_textured;
+uniform sampler2D u_atlas;
+uniform sampler2D u_image;
 out vec4 o_color;
-void main() { o_color = v_color; }
+void main() {
+    if (v_pos.x < v_clip.x || v_pos.y < v_clip.y || v_pos.x >= v_clip.z || v_pos.y >= v_clip.w) discard;
+    if (v_textured > 0.5) o_color = v_color * texture(u_image, v_uv);
+    else o_color = vec4(v_color.rgb, v_color.a * texture(u_atlas, v_uv).r);
+}
 )";
 
 GLuint compile(GLenum type, const char* src) {
@@ -45,45 +65,116 @@ GLuint compile(GLenum type, const char* src) {
     return s;
 }
 
-struct Vertex {
-    float x, y;
-    float r, g, b, a;
+struct GlTexture {
+    std::weak_ptr<Texture> source;
+    GLuint id = 0;
+    std::uint64_t version = 0;
 };
-
-void collect_layers(Node* n, std::vector<CanvasLayer*>& out) {
-    if (auto* l = dynamic_cast<CanvasLayer*>(n)) out.push_back(l);
-    for (std::size_t i = 0; i < n->child_count(); ++i) collect_layers(n->child(i), out);
-}
-
-void emit_controls(Node* n, std::vector<Vertex>& verts) {
-    auto* c = dynamic_cast<Control*>(n);
-    if (c && !c->visible()) return;
-    Color col{0, 0, 0, 0};
-    if (auto* r = dynamic_cast<ColorRect*>(n)) col = r->color;
-    else if (auto* b = dynamic_cast<Button*>(n)) col = b->color;
-    if (c && col.a > 0.0f) {
-        const Rect rc = c->global_rect();
-        const float a = col.a * c->effective_opacity();
-        const float x0 = rc.pos.x, y0 = rc.pos.y, x1 = rc.pos.x + rc.size.x, y1 = rc.pos.y + rc.size.y;
-        const Vertex q[6] = {{x0, y0, col.r, col.g, col.b, a}, {x1, y0, col.r, col.g, col.b, a},
-                             {x1, y1, col.r, col.g, col.b, a}, {x0, y0, col.r, col.g, col.b, a},
-                             {x1, y1, col.r, col.g, col.b, a}, {x0, y1, col.r, col.g, col.b, a}};
-        verts.insert(verts.end(), q, q + 6);
-    }
-    // A nested layer draws in its own turn.
-    for (std::size_t i = 0; i < n->child_count(); ++i)
-        if (!dynamic_cast<CanvasLayer*>(n->child(i))) emit_controls(n->child(i), verts);
-}
 
 }  // namespace
 
 struct UiRenderer::Gl {
-    GLuint program = 0, vao = 0, vbo = 0;
+    GLuint program = 0, vao = 0, vbo = 0, atlas = 0, blank = 0;
     GLint u_screen = -1;
+    std::uint64_t atlas_version = 0;
+    std::unordered_map<const Texture*, GlTexture> textures;
+
     ~Gl() {
+        for (auto& [_, t] : textures) glDeleteTextures(1, &t.id);
+        if (atlas) glDeleteTextures(1, &atlas);
+        if (blank) glDeleteTextures(1, &blank);
         if (vbo) glDeleteBuffers(1, &vbo);
         if (vao) glDeleteVertexArrays(1, &vao);
         if (program) glDeleteProgram(program);
+    }
+
+    void init() {
+        const GLuint vs = compile(GL_VERTEX_SHADER, VS), fs = compile(GL_FRAGMENT_SHADER, FS);
+        program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        u_screen = glGetUniformLocation(program, "u_screen");
+        glUseProgram(program);
+        glUniform1i(glGetUniformLocation(program, "u_atlas"), 0);
+        glUniform1i(glGetUniformLocation(program, "u_image"), 1);
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        const auto attr = [](GLuint i, int n, std::size_t off) {
+            glEnableVertexAttribArray(i);
+            glVertexAttribPointer(i, n, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(off));
+        };
+        attr(0, 2, offsetof(UiVertex, pos));
+        attr(1, 2, offsetof(UiVertex, uv));
+        attr(2, 4, offsetof(UiVertex, color));
+        attr(3, 4, offsetof(UiVertex, clip));
+        attr(4, 1, offsetof(UiVertex, textured));
+        glBindVertexArray(0);
+        glGenTextures(1, &atlas);
+        glBindTexture(GL_TEXTURE_2D, atlas);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        const std::uint8_t white[4] = {255, 255, 255, 255};
+        glGenTextures(1, &blank);
+        glBindTexture(GL_TEXTURE_2D, blank);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+
+    void upload_atlas(const Font& font) {
+        if (font.atlas_version() == atlas_version) return;
+        atlas_version = font.atlas_version();
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, atlas);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::ATLAS_SIZE, Font::ATLAS_SIZE, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     font.atlas().data());
+    }
+
+    GLuint texture_of(const TexturePtr& tex) {
+        if (!tex || tex->image().empty()) return blank;
+        GlTexture& t = textures[tex.get()];
+        if (t.source.expired() || t.source.lock() != tex) {
+            if (t.id) glDeleteTextures(1, &t.id);
+            t = {};
+            t.source = tex;
+        }
+        if (!t.id) {
+            glGenTextures(1, &t.id);
+            glBindTexture(GL_TEXTURE_2D, t.id);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        }
+        if (t.version != tex->version()) {
+            t.version = tex->version();
+            const Image& img = tex->image();
+            glBindTexture(GL_TEXTURE_2D, t.id);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         img.rgba.data());
+        }
+        return t.id;
+    }
+
+    // GL textures of images nobody holds any more.
+    void release_unused() {
+        for (auto it = textures.begin(); it != textures.end();) {
+            if (it->second.source.expired()) {
+                glDeleteTextures(1, &it->second.id);
+                it = textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
 };
 
@@ -105,50 +196,43 @@ void UiRenderer::enter_tree() {
 void UiRenderer::draw(const Viewport& vp) {
     if (!gl_) {
         gl_ = std::make_unique<Gl>();
-        const GLuint vs = compile(GL_VERTEX_SHADER, VS), fs = compile(GL_FRAGMENT_SHADER, FS);
-        gl_->program = glCreateProgram();
-        glAttachShader(gl_->program, vs);
-        glAttachShader(gl_->program, fs);
-        glLinkProgram(gl_->program);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        gl_->u_screen = glGetUniformLocation(gl_->program, "u_screen");
-        glGenVertexArrays(1, &gl_->vao);
-        glGenBuffers(1, &gl_->vbo);
-        glBindVertexArray(gl_->vao);
-        glBindBuffer(GL_ARRAY_BUFFER, gl_->vbo);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<void*>(2 * sizeof(float)));
+        gl_->init();
     }
-    std::vector<CanvasLayer*> layers;
-    if (tree()) collect_layers(tree()->root(), layers);
-    std::stable_sort(layers.begin(), layers.end(),
-                     [](const CanvasLayer* a, const CanvasLayer* b) { return a->layer() < b->layer(); });
+    Gui* gui = Gui::current();
+    draw_calls_ = 0;
+    vertex_count_ = 0;
+    if (!gui) return;
+    gui->update_layout();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(gl_->program);
     glUniform2f(gl_->u_screen, static_cast<float>(vp.width), static_cast<float>(vp.height));
     glBindVertexArray(gl_->vao);
     glBindBuffer(GL_ARRAY_BUFFER, gl_->vbo);
-    draw_calls_ = 0;
-    std::vector<Vertex> verts;
-    for (CanvasLayer* layer : layers) {
-        if (!layer->visible()) continue;
-        verts.clear();
-        for (std::size_t i = 0; i < layer->child_count(); ++i) emit_controls(layer->child(i), verts);
-        if (verts.empty()) continue;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(),
-                     GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
-        ++draw_calls_;
+    for (CanvasLayer* layer : gui->layers()) {
+        canvas_.clear();
+        paint_layer(layer, canvas_);
+        if (canvas_.vertices().empty()) continue;
+        gl_->upload_atlas(canvas_.font());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(canvas_.vertices().size() * sizeof(UiVertex)),
+                     canvas_.vertices().data(), GL_STREAM_DRAW);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, gl_->atlas);
+        for (const DrawBatch& b : canvas_.batches()) {
+            if (b.count == 0) continue;
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, gl_->texture_of(b.texture));
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+            ++draw_calls_;
+        }
+        vertex_count_ += canvas_.vertices().size();
     }
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+    gl_->release_unused();
 }
 
 }  // namespace zd::ui

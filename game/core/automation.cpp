@@ -7,12 +7,25 @@
 #include "engine/core/scene_tree.h"
 #include "engine/input/actions.h"
 #include "engine/render/image.h"
-#include "engine/ui/control.h"
+#include "engine/ui/button.h"
+#include "engine/ui/gui.h"
+#include "engine/ui/text_entry.h"
 #include "game/core/game.h"
 #include "game/core/save.h"
 
 namespace zd::game {
 namespace {
+
+// A visible text entry under `root` whose name or placeholder is `target`.
+ui::TextEntry* find_entry(Node* root, const std::string& target) {
+    if (!root) return nullptr;
+    if (auto* e = dynamic_cast<ui::TextEntry*>(root);
+        e && e->is_visible_in_tree() && (e->name() == target || e->placeholder == target))
+        return e;
+    for (std::size_t i = 0; i < root->child_count(); ++i)
+        if (ui::TextEntry* e = find_entry(root->child(i), target)) return e;
+    return nullptr;
+}
 
 // Frames counted by the script node's own clock.
 std::function<bool()> after_frames(SceneTree* tree, long n) {
@@ -85,6 +98,23 @@ void expose_automation(script::LuaScript& script, Game& game) {
         ui::Button* b = ui::find_button_by_text(game.current, c.str(1));
         if (b) b->press();
         c.ret(b != nullptr);
+    });
+
+    // type_text(text, target = "", submit = false): types into the entry named (or with the
+    // placeholder) `target`, else into the focused entry, as the keyboard would; `submit`
+    // presses Enter afterwards. True when there was such an entry.
+    script.expose("type_text", [self](script::Call& c) {
+        const std::string target = c.str(2);
+        ui::Gui* gui = ui::Gui::current();
+        ui::TextEntry* entry = nullptr;
+        if (!target.empty()) entry = find_entry(self->tree()->root(), target);
+        else if (gui) entry = dynamic_cast<ui::TextEntry*>(gui->focused());
+        if (entry) {
+            entry->grab_focus();
+            entry->insert_text(c.str(1));
+            if (c.boolean(3, false)) entry->submit();
+        }
+        c.ret(entry != nullptr);
     });
 
     script.expose("log", [](script::Call& c) { log_line(c.str(1)); });

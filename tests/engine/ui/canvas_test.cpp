@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/ui/canvas.h"
+
+namespace zd::ui {
+namespace {
+
+float tri_area(glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+    return std::abs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) * 0.5f;
+}
+
+TEST(TriangulateTest, CoversConcavePolygonsExactly) {
+    struct Case {
+        std::vector<glm::vec2> pts;
+        float area;
+    };
+    const Case cases[] = {
+        {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 100},
+        // An L shape, both windings.
+        {{{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 20}, {0, 20}}, 300},
+        {{{0, 20}, {10, 20}, {10, 10}, {20, 10}, {20, 0}, {0, 0}}, 300},
+        // A five-pointed star (the concave case glyphs draw).
+        {{{0, -10}, {2.35f, -3.24f}, {9.51f, -3.09f}, {3.8f, 1.24f}, {5.88f, 8.09f}, {0, 4}, {-5.88f, 8.09f},
+          {-3.8f, 1.24f}, {-9.51f, -3.09f}, {-2.35f, -3.24f}},
+         0},
+    };
+    for (const Case& c : cases) {
+        const std::vector<int> tris = triangulate(c.pts);
+        ASSERT_EQ(tris.size(), (c.pts.size() - 2) * 3);
+        float area = 0;
+        for (std::size_t i = 0; i < tris.size(); i += 3) area += tri_area(c.pts[tris[i]], c.pts[tris[i + 1]], c.pts[tris[i + 2]]);
+        float shoelace = 0;
+        for (std::size_t i = 0; i < c.pts.size(); ++i) {
+            const glm::vec2 a = c.pts[i], b = c.pts[(i + 1) % c.pts.size()];
+            shoelace += a.x * b.y - b.x * a.y;
+        }
+        EXPECT_NEAR(area, std::abs(shoelace) * 0.5f, 1e-3f);
+        if (c.area > 0) {
+            EXPECT_NEAR(area, c.area, 1e-3f);
+        }
+    }
+    EXPECT_TRUE(triangulate({{0, 0}, {1, 1}}).empty());
+}
+
+TEST(CanvasTest, OneBatchUntilAnImageTextureChanges) {
+    Canvas canvas;
+    canvas.rect({{0, 0}, {10, 10}}, {1, 0, 0, 1});
+    canvas.circle({50, 50}, 10, {0, 1, 0, 1});
+    canvas.arc({50, 50}, 20, 0, 3.14f, {0, 0, 1, 1}, 2);
+    canvas.polygon({{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 20}, {0, 20}}, {1, 1, 1, 1});
+    canvas.text({0, 100}, "Battle Tokens ◆", 18, {1, 1, 1, 1});
+    EXPECT_EQ(canvas.batches().size(), 1u);
+    auto a = std::make_shared<Texture>(), b = std::make_shared<Texture>();
+    canvas.texture(a, {{0, 0}, {8, 8}});
+    canvas.rect({{0, 0}, {10, 10}}, {1, 0, 0, 1});  // joins the texture's batch
+    canvas.texture(a, {{10, 0}, {8, 8}});
+    EXPECT_EQ(canvas.batches().size(), 1u);
+    canvas.texture(b, {{20, 0}, {8, 8}});
+    EXPECT_EQ(canvas.batches().size(), 2u);
+    std::size_t total = 0;
+    for (const DrawBatch& batch : canvas.batches()) total += batch.count;
+    EXPECT_EQ(total, canvas.vertices().size());
+}
+
+TEST(CanvasTest, TransformsScaleOpacityAndClip) {
+    Canvas canvas;
+    canvas.push_transform({100, 50}, 2.0f);
+    canvas.set_opacity(0.5f);
+    canvas.rect({{10, 10}, {5, 5}}, {1, 1, 1, 0.8f});
+    ASSERT_EQ(canvas.vertices().size(), 6u);
+    EXPECT_EQ(canvas.vertices()[0].pos, glm::vec2(120, 70));
+    EXPECT_EQ(canvas.vertices()[2].pos, glm::vec2(130, 80));
+    EXPECT_FLOAT_EQ(canvas.vertices()[0].color.a, 0.4f);
+    canvas.push_clip({{0, 0}, {10, 10}});
+    canvas.rect({{0, 0}, {1, 1}}, {1, 1, 1, 1});
+    EXPECT_EQ(canvas.vertices().back().clip, glm::vec4(100, 50, 120, 70));
+    canvas.pop_clip();
+    canvas.pop_transform();
+    EXPECT_EQ(canvas.to_screen({1, 1}), glm::vec2(1, 1));
+}
+
+TEST(CanvasTest, TextIsCutAtItsWidth) {
+    Canvas canvas;
+    const float w = canvas.text({10, 50}, "A rather long item name", 15, {1, 1, 1, 1}, HAlign::Left, 60);
+    EXPECT_GT(w, 60.0f);
+    for (const UiVertex& v : canvas.vertices()) EXPECT_LE(v.clip.z, 70.0f);
+    const float right = canvas.text({300, 50}, "End", 15, {1, 1, 1, 1}, HAlign::Right);
+    float max_x = 0;
+    for (std::size_t i = canvas.vertices().size() - 18; i < canvas.vertices().size(); ++i)
+        max_x = std::max(max_x, canvas.vertices()[i].pos.x);
+    EXPECT_LE(max_x, 300.5f);
+    EXPECT_GT(right, 0.0f);
+}
+
+TEST(FontTest, TheGameGlyphsExistAndMissingOnesAreBoxes) {
+    Font& font = Font::default_font();
+    ASSERT_TRUE(font.loaded());
+    for (char32_t cp : {U'◆', U'✓', U'•', U'A', U'é'}) {
+        const Glyph& g = font.glyph(cp, 20);
+        EXPECT_FALSE(g.missing) << static_cast<unsigned>(cp);
+        EXPECT_GT(g.size.x, 0.0f);
+    }
+    const Glyph& none = font.glyph(0x10FFFD, 20);  // a private-use code point no font draws
+    EXPECT_TRUE(none.missing);
+    EXPECT_GT(none.advance, 0.0f);
+    Canvas canvas;
+    canvas.text({0, 20}, "\U0010FFFD", 20, {1, 1, 1, 1});
+    EXPECT_EQ(canvas.vertices().size(), 4u * 6u);  // the box's four sides
+    const auto lines = font.wrap("alpha beta  gamma", 16, font.width("alpha beta", 16) + 1);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "alpha beta");
+    EXPECT_EQ(lines[1], "gamma");
+}
+
+TEST(CanvasTest, BadGeometryDrawsNothing) {
+    Canvas canvas;
+    canvas.line({0, 0}, {std::nanf(""), 1}, {1, 1, 1, 1});
+    canvas.polygon({{0, 0}, {1, 0}}, {1, 1, 1, 1});
+    canvas.circle({0, 0}, -4, {1, 1, 1, 1});
+    canvas.arc({0, 0}, 5, 0, std::nanf(""), {1, 1, 1, 1});
+    EXPECT_TRUE(canvas.vertices().empty());
+}
+
+}  // namespace
+}  // namespace zd::ui
