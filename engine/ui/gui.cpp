@@ -9,6 +9,7 @@
 
 #include "engine/app/app.h"
 #include "engine/input/actions.h"
+#include "engine/input/binding.h"
 #include "engine/ui/button.h"
 #include "engine/ui/containers.h"
 #include "engine/ui/label.h"
@@ -116,8 +117,33 @@ Gui::~Gui() {
     if (g_current == this) g_current = nullptr;
 }
 
+// The pad's own way through menus, unless the program binds these actions itself. Keys move
+// focus through key events, so they are left out here.
+static void add_pad_navigation(input::Actions& actions) {
+    using input::pad_axis;
+    using input::pad_button;
+    const std::pair<const char*, input::Binding> rows[] = {
+        {"ui_up", pad_button(SDL_CONTROLLER_BUTTON_DPAD_UP)},
+        {"ui_up", pad_axis(SDL_CONTROLLER_AXIS_LEFTY, -1)},
+        {"ui_down", pad_button(SDL_CONTROLLER_BUTTON_DPAD_DOWN)},
+        {"ui_down", pad_axis(SDL_CONTROLLER_AXIS_LEFTY, 1)},
+        {"ui_left", pad_button(SDL_CONTROLLER_BUTTON_DPAD_LEFT)},
+        {"ui_left", pad_axis(SDL_CONTROLLER_AXIS_LEFTX, -1)},
+        {"ui_right", pad_button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)},
+        {"ui_right", pad_axis(SDL_CONTROLLER_AXIS_LEFTX, 1)},
+        {"ui_accept", pad_button(SDL_CONTROLLER_BUTTON_A)},
+        {"ui_cancel", pad_button(SDL_CONTROLLER_BUTTON_B)},
+    };
+    for (const char* action : {"ui_up", "ui_down", "ui_left", "ui_right", "ui_accept", "ui_cancel"}) {
+        if (actions.has_action(action)) continue;
+        for (const auto& [name, binding] : rows)
+            if (std::string_view(name) == action) actions.add_binding(action, binding);
+    }
+}
+
 void Gui::enter_tree() {
     g_current = this;
+    add_pad_navigation(input::Actions::get());
     App* app = App::current();
     if (app && !connected_) {
         connected_ = true;

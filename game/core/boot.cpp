@@ -11,6 +11,7 @@
 #include "game/core/tech_db.h"
 #include "game/net/account.h"
 #include "game/net/net.h"
+#include "game/ui/kit.h"
 
 namespace zd::game {
 
@@ -24,6 +25,9 @@ void install_services(Node* root) {
     root->add<Fx>();
     // After the profile: it reads the volume setting.
     root->add<Sfx>();
+    Kit::set_sound_hook([](std::string_view name, float db) {
+        if (Sfx* sfx = Sfx::ptr()) sfx->play(std::string(name), db);
+    });
     root->add<Net>();
     root->add<Account>();
     root->add<Game>();
