@@ -45,7 +45,8 @@ bool is_convex(const std::vector<glm::vec2>& p) {
 
 int auto_segments(float radius, float span) {
     const int full = std::clamp(static_cast<int>(radius * 0.75f) + 8, 12, 96);
-    return std::max(2, static_cast<int>(std::ceil(full * std::abs(span) / (2 * PI))));
+    const float turns = std::min(std::abs(span) / (2 * PI), 4.0f);
+    return std::max(2, static_cast<int>(std::ceil(full * turns)));
 }
 
 bool finite(glm::vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
@@ -235,40 +236,36 @@ void Canvas::style_box(const Rect& r, const StyleBox& s) {
     }
 }
 
-void Canvas::circle(glm::vec2 center, float radius, Color c, int segments) {
-    c = faded(c);
-    if (c.a <= 0.0f || radius <= 0.0f) return;
-    const int seg = segments > 0 ? segments : auto_segments(radius * xf_.scale, 2 * PI);
-    std::vector<glm::vec2> pts(seg);
-    for (int i = 0; i < seg; ++i) {
-        const float a = 2 * PI * i / seg;
-        pts[i] = to_screen(center + glm::vec2(std::cos(a), std::sin(a)) * radius);
+std::vector<glm::vec2> Canvas::arc_points(glm::vec2 center, float radius, float a0, float a1, int segments,
+                                          bool closed) const {
+    const int seg = segments > 0 ? std::min(segments, 1024) : auto_segments(radius * xf_.scale, a1 - a0);
+    std::vector<glm::vec2> pts;
+    pts.reserve(seg + 1);
+    for (int i = 0; i < seg + (closed ? 0 : 1); ++i) {
+        const float a = a0 + (a1 - a0) * static_cast<float>(i) / seg;
+        pts.push_back(to_screen(center + glm::vec2(std::cos(a), std::sin(a)) * radius));
     }
-    fill_convex_screen(pts, c);
+    return pts;
+}
+
+bool Canvas::drawable_round(glm::vec2 center, float radius, Color& c) const {
+    c = faded(c);
+    return c.a > 0.0f && std::isfinite(radius) && radius > 0.0f && finite(center) && radius * xf_.scale < 1e6f;
+}
+
+void Canvas::circle(glm::vec2 center, float radius, Color c, int segments) {
+    if (!drawable_round(center, radius, c)) return;
+    fill_convex_screen(arc_points(center, radius, 0, 2 * PI, segments, true), c);
 }
 
 void Canvas::circle_outline(glm::vec2 center, float radius, Color c, float width, int segments) {
-    c = faded(c);
-    if (c.a <= 0.0f || radius <= 0.0f) return;
-    const int seg = segments > 0 ? segments : auto_segments(radius * xf_.scale, 2 * PI);
-    std::vector<glm::vec2> pts(seg);
-    for (int i = 0; i < seg; ++i) {
-        const float a = 2 * PI * i / seg;
-        pts[i] = to_screen(center + glm::vec2(std::cos(a), std::sin(a)) * radius);
-    }
-    stroke_screen(pts, true, width * xf_.scale, c);
+    if (!drawable_round(center, radius, c)) return;
+    stroke_screen(arc_points(center, radius, 0, 2 * PI, segments, true), true, width * xf_.scale, c);
 }
 
 void Canvas::arc(glm::vec2 center, float radius, float a0, float a1, Color c, float width, int segments) {
-    c = faded(c);
-    if (c.a <= 0.0f || radius <= 0.0f || !std::isfinite(a0) || !std::isfinite(a1)) return;
-    const int seg = segments > 0 ? segments : auto_segments(radius * xf_.scale, a1 - a0);
-    std::vector<glm::vec2> pts(seg + 1);
-    for (int i = 0; i <= seg; ++i) {
-        const float a = a0 + (a1 - a0) * static_cast<float>(i) / seg;
-        pts[i] = to_screen(center + glm::vec2(std::cos(a), std::sin(a)) * radius);
-    }
-    stroke_screen(pts, false, width * xf_.scale, c);
+    if (!drawable_round(center, radius, c) || !std::isfinite(a0) || !std::isfinite(a1)) return;
+    stroke_screen(arc_points(center, radius, a0, a1, segments, false), false, width * xf_.scale, c);
 }
 
 void Canvas::line(glm::vec2 a, glm::vec2 b, Color c, float width) {

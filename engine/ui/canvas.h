@@ -97,6 +97,11 @@ private:
     void stroke_screen(const std::vector<glm::vec2>& pts, bool closed, float width, Color c);
     void fill_convex_screen(const std::vector<glm::vec2>& pts, Color c);
     void rect_screen(glm::vec2 a, glm::vec2 b, Color c);
+    // Points on a circle from a0 to a1, in screen pixels; `closed` leaves out the end point.
+    std::vector<glm::vec2> arc_points(glm::vec2 center, float radius, float a0, float a1, int segments,
+                                      bool closed) const;
+    // Fades `c` by the opacity; false when there is nothing sensible to draw.
+    bool drawable_round(glm::vec2 center, float radius, Color& c) const;
     std::vector<glm::vec2> rounded_outline(const Rect& r, const std::array<float, 4>& radius) const;
     Color faded(Color c) const { return c.with_alpha(c.a * opacity_); }
 
