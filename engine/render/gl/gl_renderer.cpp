@@ -73,7 +73,7 @@ struct FrameUniforms {
     glm::vec3 point_colors[MAX_POINTS]{};
     bool shadow_on = false;
     glm::mat4 shadow_matrix{1.0f};
-    float shadow_fade_from = 0.0f, shadow_fade_to = 0.0f, shadow_texel = 0.0f;
+    float shadow_fade_from = 0.0f, shadow_fade_to = 0.0f, shadow_texel = 0.0f, shadow_bias = 0.0f;
     glm::vec4 fog{0.0f};
 };
 
@@ -176,6 +176,7 @@ struct GlRenderer::Impl {
         glUniform1f(p.loc("u_shadow_fade_from"), fu.shadow_fade_from);
         glUniform1f(p.loc("u_shadow_fade_to"), fu.shadow_fade_to);
         glUniform1f(p.loc("u_shadow_texel"), fu.shadow_texel);
+        glUniform1f(p.loc("u_shadow_bias"), fu.shadow_bias);
         glUniform4fv(p.loc("u_fog"), 1, glm::value_ptr(fu.fog));
         glUniform1i(p.loc("u_shadow_map"), 1);
         glUniform1i(p.loc("u_texture"), 0);
@@ -297,16 +298,19 @@ struct GlRenderer::Impl {
     void shadow_pass(const RenderList& list, const RenderSettings& s) {
         if (list.suns.empty() || !list.suns[0].shadow || !s.shadows || s.shadow_distance <= 0.0f || !depth.ok()) return;
         targets.ensure_shadow();
-        const float r = s.shadow_distance;
+        // A sphere that holds the view out to the shadow distance: its centre half that
+        // distance ahead of the eye.
+        const float r = s.shadow_distance * 0.8f;
+        const glm::vec3 centre = list.view.eye - list.view.eye_basis[2] * (s.shadow_distance * 0.5f);
         const glm::vec3 d = list.suns[0].direction;
         const glm::vec3 up = std::abs(d.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
         glm::mat4 light_view = glm::lookAt(glm::vec3(0.0f), d, up);
         // Snap the centre to whole texels so that shadows do not crawl as the eye moves.
         const float texel = 2.0f * r / GlTargets::SHADOW_SIZE;
-        glm::vec3 c = glm::vec3(light_view * glm::vec4(list.view.eye, 1.0f));
+        glm::vec3 c = glm::vec3(light_view * glm::vec4(centre, 1.0f));
         c.x = std::floor(c.x / texel) * texel;
         c.y = std::floor(c.y / texel) * texel;
-        const float back = 400.0f;
+        const float back = 150.0f;  // casters this far beyond the sphere towards the sun still count
         const glm::mat4 proj = glm::ortho(c.x - r, c.x + r, c.y - r, c.y + r, -c.z - r - back, -c.z + r);
         const glm::mat4 light_vp = proj * light_view;
         glBindFramebuffer(GL_FRAMEBUFFER, targets.shadow_fbo);
@@ -324,9 +328,10 @@ struct GlRenderer::Impl {
         glDisable(GL_POLYGON_OFFSET_FILL);
         fu.shadow_on = true;
         fu.shadow_matrix = light_vp;
-        fu.shadow_fade_from = r * 0.8f;
-        fu.shadow_fade_to = r;
+        fu.shadow_fade_from = s.shadow_distance * 0.8f;
+        fu.shadow_fade_to = s.shadow_distance;
         fu.shadow_texel = texel;
+        fu.shadow_bias = 0.03f / (2.0f * r + back);  // 3 cm in depth-buffer units
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, targets.shadow_tex);
         glActiveTexture(GL_TEXTURE0);

@@ -92,6 +92,7 @@ uniform float u_shadow_on;
 uniform float u_shadow_fade_from;
 uniform float u_shadow_fade_to;
 uniform float u_shadow_texel;
+uniform float u_shadow_bias;
 uniform vec4 u_fog;
 )";
 
@@ -147,7 +148,7 @@ float sun_shadow(vec3 n) {
     float lit = 0.0;
     for (int i = 0; i < 4; ++i) {
         vec2 o = vec2(i % 2 == 0 ? -0.5 : 0.5, i < 2 ? -0.5 : 0.5) * t * 1.5;
-        lit += texture(u_shadow_map, vec3(c.xy + o, c.z - 0.0015));
+        lit += texture(u_shadow_map, vec3(c.xy + o, c.z - u_shadow_bias));
     }
     lit *= 0.25;
     float fade = clamp((dist - u_shadow_fade_from) / max(u_shadow_fade_to - u_shadow_fade_from, 1e-3), 0.0, 1.0);

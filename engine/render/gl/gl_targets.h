@@ -20,7 +20,7 @@ struct GlTexTarget {
 class GlTargets {
 public:
     static constexpr int GLOW_LEVELS = 5;
-    static constexpr int SHADOW_SIZE = 2048;
+    static constexpr int SHADOW_SIZE = 1024;
 
     ~GlTargets();
 

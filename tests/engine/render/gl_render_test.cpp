@@ -312,18 +312,28 @@ TEST_F(Render, OffscreenImageWithoutEnvironmentIsTransparentAround) {
 }
 
 TEST_F(Render, ThousandsOfSharedDrawsCostAFewCalls) {
-    camera({0, 30, 40}, {0, 0, 0});
+    camera({0, 5, 9}, {0, 0, 0});
     add_env(scene_);
-    add_sun(scene_, {-0.3f, -1, -0.2f})->shadow_enabled = true;
+    add_sun(scene_, {-0.6f, -1, -0.2f})->shadow_enabled = true;
     const MeshRef box = Mesh::box({0.8f, 0.8f, 0.8f});
     auto a = lit(Color{0.8f, 0.6f, 0.2f}), b = lit(Color{0.2f, 0.6f, 0.8f});
     for (int i = 0; i < 2000; ++i)
-        scene_->add<MeshInstance3D>(box, i % 2 ? a : b)->set_position({static_cast<float>(i % 50) - 25.0f, 0, static_cast<float>(i / 50) - 20.0f});
-    frame("many_boxes");
+        scene_->add<MeshInstance3D>(box, i % 2 ? a : b)
+            ->set_position({static_cast<float>(i % 50) * 1.5f - 37.0f, 0.4f, static_cast<float>(i / 50) * 1.5f - 52.0f});
+    scene_->add<MeshInstance3D>(Mesh::box({200, 0.2f, 200}), lit(Color{0.5f, 0.7f, 0.4f}))->set_position({0, -0.1f, 0});
+    const Image img = frame("many_boxes");
     const RenderStats& st = renderer_->stats();
-    EXPECT_EQ(st.batches, 2);
+    EXPECT_EQ(st.batches, 3);
     EXPECT_LT(st.draw_calls, 20);
-    EXPECT_GT(st.instances, 1500);
+    EXPECT_GT(st.instances, 200);  // those in view
+    // Between the boxes the ground lies partly in their shadows: dark and light ground side by side.
+    int dark = 0, bright = 0;
+    for (int x = 40; x < 280; ++x) {
+        const std::uint8_t* q = img.pixel(x, 200);
+        if (q[1] > q[0] + 10 && q[1] > q[2] + 10) (q[1] > 110 ? bright : dark) += 1;
+    }
+    EXPECT_GT(dark, 5);
+    EXPECT_GT(bright, 5);
 }
 
 }  // namespace
