@@ -16,18 +16,21 @@ void fragment(inout Surface s) {
     vec2 still = v_world_pos.xz;
     vec2 stream = vec2(v_uv.x * 6.0, v_uv.y - t * 2.2);
     vec2 q = mix(still, stream, clamp(flow, 0.0, 1.0));
-    float w1 = sin(q.x * 0.37 + t * 1.10) * cos(q.y * 0.31 - t * 0.83);
-    float w2 = sin((q.x + q.y) * 0.93 - t * 1.70);
-    float w3 = sin(q.x * 2.30 - q.y * 1.70 + t * 2.90);
-    vec3 n = normalize(vec3(0.07 * w1 + 0.03 * w3, 1.0, 0.06 * w2 + 0.025 * w3));
+    // Four wave trains in different directions, so no grid shows.
+    float w1 = sin(dot(q, vec2(0.37, 0.11)) + t * 1.10);
+    float w2 = sin(dot(q, vec2(-0.19, 0.43)) - t * 1.70);
+    float w3 = sin(dot(q, vec2(1.31, 0.83)) + t * 2.90);
+    float w4 = sin(dot(q, vec2(-0.71, 1.57)) - t * 2.30);
+    vec3 n = normalize(vec3(0.045 * w1 + 0.02 * w3, 1.0, 0.045 * w2 + 0.02 * w4));
     s.normal = n;
     float facing = clamp(abs(dot(n, view_dir)), 0.0, 1.0);
     float fresnel = pow(1.0 - facing, 3.0);
     vec4 c = mix(shallow, deep, clamp(0.3 + 0.9 * fresnel, 0.0, 1.0));
-    // Sun glints on the crests.
-    float glint = pow(max(w1 * w2, 0.0), 6.0) * 0.15;
-    s.albedo = pow(clamp(c.rgb, 0.0, 1.0), vec3(2.2)) + vec3(glint);
+    s.albedo = pow(clamp(c.rgb, 0.0, 1.0), vec3(2.2));
     s.alpha = mix(c.a, 1.0, 0.6 * fresnel);
+    // Far water reads as opaque: nothing of the floor shows through from a distance.
+    float far = smoothstep(250.0, 1400.0, length(u_camera_pos - v_world_pos));
+    s.alpha = mix(s.alpha, 1.0, far);
     s.metallic = 0.0;
     s.roughness = 0.12;
 }

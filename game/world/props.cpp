@@ -113,6 +113,12 @@ std::optional<ColliderSpec> collider_of(PropKind k, float s) {
     }
 }
 
+// Instance colours are linear; the scatter's colours are sRGB like the vertex colours they tint.
+Color to_linear(const Color& c) {
+    auto f = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return {f(c.r), f(c.g), f(c.b), c.a};
+}
+
 bool casts_shadow(PropKind k) {
     return k == PropKind::pine || k == PropKind::round || k == PropKind::pine_snow || k == PropKind::dead;
 }
@@ -299,7 +305,7 @@ void Props::instantiate_block(std::size_t b) {
         mm->set_instance_count(k.transforms.size());
         for (std::size_t i = 0; i < k.transforms.size(); ++i) {
             mm->set_instance_transform(i, k.transforms[i]);
-            mm->set_instance_color(i, k.colors[i]);
+            mm->set_instance_color(i, to_linear(k.colors[i]));
             const float s = k.scales[i];
             const glm::vec3 base = k.transforms[i].origin;
             if (const auto c = collider_of(k.kind, s)) {

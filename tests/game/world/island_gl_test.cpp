@@ -1,0 +1,175 @@
+// Screenshots of the island under a display: from the air and from the ground, with water,
+// trees and rocks. The pictures are written under the build folder's test_tmp/island.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <glm/geometric.hpp>
+#include <string>
+
+#include "engine/app/app.h"
+#include "engine/render/camera3d.h"
+#include "engine/render/lights.h"
+#include "engine/render/renderer.h"
+#include "engine/render/world_environment.h"
+#include "game/world/props.h"
+#include "game/world/terrain.h"
+
+namespace zd::game {
+namespace {
+
+constexpr int W = 960, H = 540;
+
+struct Rgb {
+    float r = 0, g = 0, b = 0;
+};
+
+Rgb mean(const Image& img, int x0, int y0, int x1, int y1) {
+    Rgb m;
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const auto* p = img.pixel(x, y);
+            m.r += p[0];
+            m.g += p[1];
+            m.b += p[2];
+            ++n;
+        }
+    m.r /= n;
+    m.g /= n;
+    m.b /= n;
+    return m;
+}
+
+// Pixels of a region that look like water (blue over red), foliage (green over red and blue)
+// or sky (bright blue).
+struct Census {
+    int water = 0, green = 0, sky = 0, total = 0;
+};
+
+Census census(const Image& img, int y0, int y1) {
+    Census c;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const auto* p = img.pixel(x, y);
+            const int r = p[0], g = p[1], b = p[2];
+            ++c.total;
+            if (b > r + 25 && b >= g - 10 && b < 200) ++c.water;
+            if (g > r + 8 && g > b + 8) ++c.green;
+            if (b > 170 && b > r + 20) ++c.sky;
+        }
+    return c;
+}
+
+std::string shot_path(const std::string& name) {
+    const char* tmp = std::getenv("ZD_TEST_TMP");
+    const std::string dir = std::string(tmp ? tmp : "/tmp") + "/island";
+    std::filesystem::create_directories(dir);
+    return dir + "/" + name + ".png";
+}
+
+class IslandShots : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        AppConfig c;
+        c.width = W;
+        c.height = H;
+        c.title = "island";
+        app_ = new App(c);
+        Node* root = app_->tree().root();
+        renderer_ = root->add<Renderer>();
+        env_ = root->add<WorldEnvironment>();
+        auto* env = env_;
+        env->environment.fog_enabled = true;
+        env->environment.fog_density = 0.00025f;
+        env->environment.fog_color = {0.72f, 0.82f, 0.92f, 1};
+        env->environment.ambient_energy = 0.6f;
+        env->environment.ground_horizon = {0.1f, 0.3f, 0.48f, 1};
+        env->environment.ground_bottom = {0.05f, 0.2f, 0.36f, 1};
+        auto* sun = root->add<DirectionalLight3D>();
+        sun->look_at({-0.45f, -1.0f, -0.35f});
+        sun->shadow_enabled = true;
+        sun->energy = 1.2f;
+        terrain_ = root->add<Terrain>();
+        terrain_->generate_now();
+        auto* props = root->add<Props>();
+        props->populate_now(*terrain_);
+    }
+    static void TearDownTestSuite() {
+        delete app_;
+        app_ = nullptr;
+    }
+
+    Image shoot(const std::string& name, const glm::vec3& eye, const glm::vec3& target, float fov = 65.0f) {
+        auto* cam = app_->tree().root()->add<Camera3D>();
+        cam->set_position(eye);
+        cam->look_at(target);
+        cam->fov = fov;
+        cam->make_current();
+        Image img = renderer_->render_to_image(app_->tree().root(), cam, W, H);
+        write_png(shot_path(name), img);
+        app_->tree().root()->remove_child(cam);
+        return img;
+    }
+    glm::vec3 ground(float x, float z, float up) const { return {x, terrain_->height_at(x, z) + up, z}; }
+
+    static App* app_;
+    static Renderer* renderer_;
+    static Terrain* terrain_;
+    static WorldEnvironment* env_;
+};
+
+App* IslandShots::app_ = nullptr;
+Renderer* IslandShots::renderer_ = nullptr;
+Terrain* IslandShots::terrain_ = nullptr;
+WorldEnvironment* IslandShots::env_ = nullptr;
+
+TEST_F(IslandShots, FromTheAir) {
+    ASSERT_TRUE(renderer_->drawing()) << "needs a display";
+    env_->environment.fog_density = 0.0001f;
+    const Image img = shoot("island_air", {0, 1500, 900}, {0, 0, 80}, 60.0f);
+    env_->environment.fog_density = 0.00025f;
+    ASSERT_EQ(img.width, W);
+    // The island's middle is green land; the sea surrounds it.
+    const Rgb middle = mean(img, W / 2 - 80, H / 2 - 40, W / 2 + 80, H / 2 + 40);
+    EXPECT_GT(middle.g, middle.b) << middle.r << " " << middle.g << " " << middle.b;
+    const Census all = census(img, 0, H);
+    EXPECT_GT(all.water, all.total / 20);
+    EXPECT_GT(all.green, all.total / 12);
+}
+
+TEST_F(IslandShots, FromTheGroundByMirrorLake) {
+    ASSERT_TRUE(renderer_->drawing()) << "needs a display";
+    const Image img = shoot("island_lake", ground(-150, -5, 2.5f), ground(-300, -70, 0.0f), 70.0f);
+    const Census upper = census(img, 0, H / 4);
+    EXPECT_GT(upper.sky, upper.total / 3);  // sky above
+    const Census lower = census(img, H / 2, H);
+    EXPECT_GT(lower.water, lower.total / 20);  // the lake
+    const Census middle = census(img, H / 3, 2 * H / 3);
+    EXPECT_GT(middle.green, middle.total / 20);  // trees beyond
+}
+
+TEST_F(IslandShots, FromTheGroundInTheForest) {
+    ASSERT_TRUE(renderer_->drawing()) << "needs a display";
+    const Image img = shoot("island_forest", ground(-420, -300, 1.7f), ground(-520, -240, 2.0f), 70.0f);
+    const Census c = census(img, 0, H);
+    EXPECT_GT(c.green, c.total / 6);
+}
+
+TEST_F(IslandShots, OnTheBeachLookingAlongTheCoast) {
+    ASSERT_TRUE(renderer_->drawing()) << "needs a display";
+    // The last dry ground along a line out to the south-east, then a look along the shore.
+    const glm::vec2 dir = glm::normalize(glm::vec2(0.55f, 0.83f));
+    float r = 500.0f;
+    while (r < 780.0f && terrain_->height_at(dir.x * (r + 2), dir.y * (r + 2)) > 1.0f) r += 2.0f;
+    const glm::vec2 at = dir * (r - 12.0f);
+    const glm::vec2 look = at + glm::vec2(dir.y, -dir.x) * 120.0f + dir * 60.0f;
+    const Image img = shoot("island_coast", ground(at.x, at.y, 2.5f), {look.x, 0.0f, look.y}, 70.0f);
+    const Census lower = census(img, H / 2, H);
+    EXPECT_GT(lower.water, lower.total / 20);
+    const Census upper = census(img, 0, H / 4);
+    EXPECT_GT(upper.sky, upper.total / 3);
+}
+
+}  // namespace
+}  // namespace zd::game
