@@ -110,9 +110,10 @@ void launcher(Maker& k) {
 
 void bow(Maker& k) {
     k.box({0.04f, 0.22f, 0.05f}, {0, 0, 0}, k.dark);
+    // The limbs lean back toward the string so that each pair of boxes meets in a recurve.
     for (float s : {-1.0f, 1.0f}) {
-        k.box({0.03f, 0.34f, 0.035f}, {0, 0.26f * s, 0}, k.wood, {-0.35f * s, 0, 0});
-        k.box({0.03f, 0.3f, 0.035f}, {0, 0.5f * s, 0.14f}, k.wood, {-0.8f * s, 0, 0});
+        k.box({0.03f, 0.34f, 0.035f}, {0, 0.26f * s, 0}, k.wood, {0.35f * s, 0, 0});
+        k.box({0.03f, 0.3f, 0.035f}, {0, 0.5f * s, 0.14f}, k.wood, {0.8f * s, 0, 0});
     }
     k.box({0.012f, 0.012f, 0.75f}, {0, 0, -0.04f}, k.trim);
     k.add(game::box({0.006f, 1.0f, 0.006f}).at({0, 0, 0.2f}), m("#e8e8f0", 0.0f, 0.8f), "String");
