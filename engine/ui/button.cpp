@@ -4,9 +4,13 @@
 
 namespace zd::ui {
 
-Button::Button() { focus_mode = FocusMode::All; }
+Button::Button() {
+    focus_mode = FocusMode::All;
+}
 
-Button::Button(std::string t) : Button() { text = std::move(t); }
+Button::Button(std::string t) : Button() {
+    text = std::move(t);
+}
 
 void Button::press() {
     if (!disabled) pressed.emit();
@@ -21,29 +25,41 @@ Button::State Button::state() const {
 
 StyleBox Button::state_style() const {
     switch (state()) {
-        case State::Disabled: return style("disabled");
-        case State::Pressed: return style("pressed");
-        case State::Hover: return style("hover");
-        default: return style("normal");
+        case State::Disabled:
+            return style("disabled");
+        case State::Pressed:
+            return style("pressed");
+        case State::Hover:
+            return style("hover");
+        default:
+            return style("normal");
     }
 }
 
 Color Button::text_color() const {
     switch (state()) {
-        case State::Disabled: return color_of("font_disabled_color");
-        case State::Pressed: return color_of("font_pressed_color");
-        case State::Hover: return color_of("font_hover_color");
-        default: return color_of("font_color");
+        case State::Disabled:
+            return color_of("font_disabled_color");
+        case State::Pressed:
+            return color_of("font_pressed_color");
+        case State::Hover:
+            return color_of("font_hover_color");
+        default:
+            return color_of("font_color");
     }
 }
 
 StyleBox Button::default_style(const std::string& name) const {
     StyleBox s;
     s.set_radius(4).set_margin(10, 6);
-    if (name == "normal") s.bg = {0.18f, 0.22f, 0.32f, 1};
-    else if (name == "hover") s.bg = {0.25f, 0.3f, 0.42f, 1};
-    else if (name == "pressed") s.bg = {0.12f, 0.15f, 0.22f, 1};
-    else if (name == "disabled") s.bg = {0.14f, 0.15f, 0.19f, 1};
+    if (name == "normal")
+        s.bg = {0.18f, 0.22f, 0.32f, 1};
+    else if (name == "hover")
+        s.bg = {0.25f, 0.3f, 0.42f, 1};
+    else if (name == "pressed")
+        s.bg = {0.12f, 0.15f, 0.22f, 1};
+    else if (name == "disabled")
+        s.bg = {0.14f, 0.15f, 0.19f, 1};
     else if (name == "focus") {
         s.bg = {0, 0, 0, 0};
         s.set_border(2, {1, 1, 1, 0.5f});
@@ -60,7 +76,8 @@ glm::vec2 Button::content_min_size() const {
     Font& font = Font::default_font();
     const StyleBox s = style("normal");
     const FontMetrics m = font.metrics(font_size());
-    return {std::ceil(font.width(text, font_size())) + s.margin_h(), std::ceil(m.ascent + m.descent) + s.margin_v()};
+    return {std::ceil(font.width(text, font_size())) + s.margin_h(),
+            std::ceil(m.ascent + m.descent) + s.margin_v()};
 }
 
 bool Button::gui_input(const InputEvent& ev) {
@@ -89,7 +106,9 @@ void Button::draw_text(Canvas& canvas, const Rect& area, HAlign al) const {
     const int fs = font_size();
     const FontMetrics m = canvas.metrics(fs);
     const float baseline = area.pos.y + std::round((area.size.y - (m.ascent + m.descent)) * 0.5f + m.ascent);
-    const float x = al == HAlign::Left ? area.pos.x : al == HAlign::Center ? area.pos.x + area.size.x * 0.5f : area.end().x;
+    const float x = al == HAlign::Left     ? area.pos.x
+                    : al == HAlign::Center ? area.pos.x + area.size.x * 0.5f
+                                           : area.end().x;
     canvas.text({x, baseline}, text, fs, text_color(), al);
 }
 
@@ -97,13 +116,16 @@ void Button::draw(Canvas& canvas) {
     const StyleBox s = state_style();
     const Rect r{{0, 0}, size()};
     canvas.style_box(r, s);
-    draw_text(canvas, r.inset(s.margin(SIDE_LEFT), s.margin(SIDE_TOP), s.margin(SIDE_RIGHT), s.margin(SIDE_BOTTOM)), align);
+    draw_text(canvas,
+              r.inset(s.margin(SIDE_LEFT), s.margin(SIDE_TOP), s.margin(SIDE_RIGHT), s.margin(SIDE_BOTTOM)),
+              align);
     if (has_focus() && !disabled) canvas.style_box(r, style("focus"));
 }
 
 Button* find_button_by_text(Node* root, const std::string& text) {
     if (!root) return nullptr;
-    if (auto* b = dynamic_cast<Button*>(root); b && b->text == text && !b->disabled && b->is_visible_in_tree())
+    if (auto* b = dynamic_cast<Button*>(root);
+        b && b->text == text && !b->disabled && b->is_visible_in_tree())
         return b;
     for (std::size_t i = 0; i < root->child_count(); ++i)
         if (Button* b = find_button_by_text(root->child(i), text)) return b;

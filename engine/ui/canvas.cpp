@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
 namespace zd::ui {
@@ -11,7 +10,9 @@ namespace {
 constexpr float PI = 3.14159265358979f;
 constexpr glm::vec4 NO_CLIP{-1e9f, -1e9f, 1e9f, 1e9f};
 
-glm::vec2 perp(glm::vec2 d) { return {d.y, -d.x}; }
+glm::vec2 perp(glm::vec2 d) {
+    return {d.y, -d.x};
+}
 
 glm::vec2 safe_dir(glm::vec2 a, glm::vec2 b) {
     const glm::vec2 d = b - a;
@@ -28,7 +29,9 @@ float signed_area(const std::vector<glm::vec2>& p) {
     return a * 0.5f;
 }
 
-float cross(glm::vec2 a, glm::vec2 b, glm::vec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+float cross(glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
 
 bool is_convex(const std::vector<glm::vec2>& p) {
     if (p.size() < 4) return true;
@@ -49,7 +52,9 @@ int auto_segments(float radius, float span) {
     return std::max(2, static_cast<int>(std::ceil(full * turns)));
 }
 
-bool finite(glm::vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool finite(glm::vec2 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
 
 }  // namespace
 
@@ -250,7 +255,8 @@ std::vector<glm::vec2> Canvas::arc_points(glm::vec2 center, float radius, float 
 
 bool Canvas::drawable_round(glm::vec2 center, float radius, Color& c) const {
     c = faded(c);
-    return c.a > 0.0f && std::isfinite(radius) && radius > 0.0f && finite(center) && radius * xf_.scale < 1e6f;
+    return c.a > 0.0f && std::isfinite(radius) && radius > 0.0f && finite(center) &&
+           radius * xf_.scale < 1e6f;
 }
 
 void Canvas::circle(glm::vec2 center, float radius, Color c, int segments) {
@@ -295,7 +301,8 @@ void Canvas::polygon(const std::vector<glm::vec2>& points, Color c) {
         return;
     }
     const std::vector<int> tris = triangulate(pts);
-    for (std::size_t i = 0; i + 2 < tris.size(); i += 3) emit_tri(pts[tris[i]], c, pts[tris[i + 1]], c, pts[tris[i + 2]], c);
+    for (std::size_t i = 0; i + 2 < tris.size(); i += 3)
+        emit_tri(pts[tris[i]], c, pts[tris[i + 1]], c, pts[tris[i + 2]], c);
 }
 
 void Canvas::texture(const TexturePtr& tex, const Rect& r, Color modulate, glm::vec2 uv0, glm::vec2 uv1) {
@@ -311,14 +318,17 @@ void Canvas::texture(const TexturePtr& tex, const Rect& r, Color modulate, glm::
     emit({a.x, b.y}, modulate, {uv0.x, uv1.y}, 1);
 }
 
-float Canvas::text(glm::vec2 baseline, std::string_view text, int size, Color c, HAlign align, float clip_width) {
+float Canvas::text(glm::vec2 baseline, std::string_view text, int size, Color c, HAlign align,
+                   float clip_width) {
     const int px = std::max(1, static_cast<int>(std::round(size * xf_.scale)));
     const float width = font_.width(text, px);
     c = faded(c);
     if (c.a <= 0.0f || text.empty()) return width / xf_.scale;
     glm::vec2 pen = to_screen(baseline);
-    if (align == HAlign::Center) pen.x -= width * 0.5f;
-    else if (align == HAlign::Right) pen.x -= width;
+    if (align == HAlign::Center)
+        pen.x -= width * 0.5f;
+    else if (align == HAlign::Right)
+        pen.x -= width;
     pen = glm::round(pen);
     const bool clipped = clip_width >= 0.0f;
     if (clipped) {

@@ -4,11 +4,10 @@
 // call plus one per change of image texture. Lines, arcs, discs and rounded shapes get a
 // one-pixel fringe that fades out (anti-aliasing); plain rectangles stay pixel-sharp.
 #include <array>
-#include <string_view>
-#include <vector>
-
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/color.h"
 #include "engine/ui/font.h"
@@ -25,7 +24,7 @@ struct UiVertex {
     glm::vec2 pos;
     glm::vec2 uv;
     Color color;
-    glm::vec4 clip;    // x0, y0, x1, y1 in screen pixels
+    glm::vec4 clip;  // x0, y0, x1, y1 in screen pixels
     float textured;  // 0: coverage from the glyph atlas, 1: colour from the batch's texture
 };
 

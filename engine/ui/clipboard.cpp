@@ -8,7 +8,9 @@ std::string& local_clipboard() {
     static std::string text;
     return text;
 }
-bool system_clipboard() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+bool system_clipboard() {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
 }  // namespace
 
 void set_clipboard(const std::string& text) {

@@ -42,13 +42,16 @@ void BoxContainer::layout_children() {
     const float spare = std::max(0.0f, r.size[ax] - used);
     float pos = r.pos[ax];
     if (ratio <= 0.0f) {
-        if (alignment == BoxAlign::Center) pos += std::round(spare * 0.5f);
-        else if (alignment == BoxAlign::End) pos += spare;
+        if (alignment == BoxAlign::Center)
+            pos += std::round(spare * 0.5f);
+        else if (alignment == BoxAlign::End)
+            pos += spare;
     }
     for (Control* c : kids) {
         const int flags = vertical ? c->size_flags_v : c->size_flags_h;
         float len = c->min_size()[ax];
-        if (ratio > 0.0f && (flags & SIZE_EXPAND)) len += std::round(spare * std::max(c->stretch_ratio, 0.0f) / ratio);
+        if (ratio > 0.0f && (flags & SIZE_EXPAND))
+            len += std::round(spare * std::max(c->stretch_ratio, 0.0f) / ratio);
         Rect cell;
         cell.pos[ax] = pos;
         cell.size[ax] = len;
@@ -56,11 +59,15 @@ void BoxContainer::layout_children() {
         cell.size[cr] = r.size[cr];
         // Along the axis the cell is the child's; across it the flags decide.
         const int keep = vertical ? c->size_flags_v : c->size_flags_h;
-        if (vertical) c->size_flags_v = SIZE_FILL;
-        else c->size_flags_h = SIZE_FILL;
+        if (vertical)
+            c->size_flags_v = SIZE_FILL;
+        else
+            c->size_flags_h = SIZE_FILL;
         fit_child(c, cell);
-        if (vertical) c->size_flags_v = keep;
-        else c->size_flags_h = keep;
+        if (vertical)
+            c->size_flags_v = keep;
+        else
+            c->size_flags_h = keep;
         pos += len + separation;
     }
 }
@@ -74,7 +81,8 @@ glm::vec2 MarginContainer::content_min_size() const {
 }
 
 void MarginContainer::layout_children() {
-    const Rect inner = global_rect().inset(margin_[SIDE_LEFT], margin_[SIDE_TOP], margin_[SIDE_RIGHT], margin_[SIDE_BOTTOM]);
+    const Rect inner =
+        global_rect().inset(margin_[SIDE_LEFT], margin_[SIDE_TOP], margin_[SIDE_RIGHT], margin_[SIDE_BOTTOM]);
     for_each_child_control([&](Control* c) { fit_child(c, inner); });
 }
 
@@ -99,15 +107,19 @@ glm::vec2 PanelContainer::content_min_size() const {
 
 void PanelContainer::layout_children() {
     const StyleBox s = style("panel");
-    const Rect inner = global_rect().inset(s.margin(SIDE_LEFT), s.margin(SIDE_TOP), s.margin(SIDE_RIGHT), s.margin(SIDE_BOTTOM));
+    const Rect inner = global_rect().inset(s.margin(SIDE_LEFT), s.margin(SIDE_TOP), s.margin(SIDE_RIGHT),
+                                           s.margin(SIDE_BOTTOM));
     for_each_child_control([&](Control* c) { fit_child(c, inner); });
 }
 
-void PanelContainer::draw(Canvas& canvas) { canvas.style_box({{0, 0}, size()}, style("panel")); }
+void PanelContainer::draw(Canvas& canvas) {
+    canvas.style_box({{0, 0}, size()}, style("panel"));
+}
 
 // ---- grids
 
-GridContainer::GridContainer(int columns, float hs, float vs) : h_separation(hs), v_separation(vs), columns_(1) {
+GridContainer::GridContainer(int columns, float hs, float vs)
+    : h_separation(hs), v_separation(vs), columns_(1) {
     set_columns(columns);
     set_mouse_filter(MouseFilter::Pass);
 }
@@ -158,7 +170,8 @@ glm::vec2 GridContainer::content_min_size() const {
     for_each_child_control([&](Control* c) { kids.push_back(c); });
     if (kids.empty()) return {0, 0};
     const GridDims d = measure_grid(kids, columns_);
-    return {sum(d.col_w) + h_separation * (d.col_w.size() - 1), sum(d.row_h) + v_separation * (d.row_h.size() - 1)};
+    return {sum(d.col_w) + h_separation * (d.col_w.size() - 1),
+            sum(d.row_h) + v_separation * (d.row_h.size() - 1)};
 }
 
 void GridContainer::layout_children() {
@@ -204,7 +217,8 @@ glm::vec2 ScrollContainer::content_min_size() const {
     Control* c = content();
     if (!c) return {0, 0};
     const glm::vec2 m = c->min_size();
-    return {horizontal ? 0.0f : m.x + (vertical ? BAR : 0.0f), vertical ? 0.0f : m.y + (horizontal ? BAR : 0.0f)};
+    return {horizontal ? 0.0f : m.x + (vertical ? BAR : 0.0f),
+            vertical ? 0.0f : m.y + (horizontal ? BAR : 0.0f)};
 }
 
 Rect ScrollContainer::view_rect() const {
@@ -238,7 +252,8 @@ void ScrollContainer::layout_children() {
     show_h_ = horizontal && m.x > r.size.x - (show_v_ ? BAR : 0.0f);
     if (!show_v_ && vertical && show_h_) show_v_ = m.y > r.size.y - BAR;
     const Rect v = view_rect();
-    content_size_ = {horizontal ? std::max(m.x, v.size.x) : v.size.x, vertical ? std::max(m.y, v.size.y) : v.size.y};
+    content_size_ = {horizontal ? std::max(m.x, v.size.x) : v.size.x,
+                     vertical ? std::max(m.y, v.size.y) : v.size.y};
     set_scroll(scroll_);
     c->apply_layout({v.pos - glm::round(scroll_), content_size_});
     for_each_child_control([&](Control* other) {
@@ -268,8 +283,10 @@ void ScrollContainer::ensure_visible(const Control* c) {
     const Rect v = view_rect(), t = c->global_rect();
     glm::vec2 s = scroll_;
     for (int ax = 0; ax < 2; ++ax) {
-        if (t.pos[ax] < v.pos[ax]) s[ax] -= v.pos[ax] - t.pos[ax];
-        else if (t.end()[ax] > v.end()[ax]) s[ax] += std::min(t.end()[ax] - v.end()[ax], t.pos[ax] - v.pos[ax]);
+        if (t.pos[ax] < v.pos[ax])
+            s[ax] -= v.pos[ax] - t.pos[ax];
+        else if (t.end()[ax] > v.end()[ax])
+            s[ax] += std::min(t.end()[ax] - v.end()[ax], t.pos[ax] - v.pos[ax]);
     }
     set_scroll(s);
 }
@@ -277,8 +294,10 @@ void ScrollContainer::ensure_visible(const Control* c) {
 bool ScrollContainer::gui_input(const InputEvent& ev) {
     if (ev.type == InputEvent::Type::Wheel) {
         const glm::vec2 before = scroll_;
-        if (vertical) set_scroll(scroll_ - glm::vec2(ev.delta.x, ev.delta.y) * WHEEL_STEP * glm::vec2(0, 1));
-        else if (horizontal) set_scroll(scroll_ - glm::vec2(ev.delta.y, 0) * WHEEL_STEP);
+        if (vertical)
+            set_scroll(scroll_ - glm::vec2(ev.delta.x, ev.delta.y) * WHEEL_STEP * glm::vec2(0, 1));
+        else if (horizontal)
+            set_scroll(scroll_ - glm::vec2(ev.delta.y, 0) * WHEEL_STEP);
         return scroll_ != before || vertical || horizontal;
     }
     if (ev.type == InputEvent::Type::MouseButton && ev.button == MOUSE_LEFT) {
@@ -295,7 +314,8 @@ bool ScrollContainer::gui_input(const InputEvent& ev) {
                 glm::vec2 s = scroll_;
                 const float travel = bar_rect(vert).size[vert] - h.size[vert];
                 if (travel > 0)
-                    s[vert] = (ev.pos[vert] - bar_rect(vert).pos[vert] - h.size[vert] * 0.5f) / travel * max_scroll()[vert];
+                    s[vert] = (ev.pos[vert] - bar_rect(vert).pos[vert] - h.size[vert] * 0.5f) / travel *
+                              max_scroll()[vert];
                 set_scroll(s);
             }
             dragging_bar_ = vert;
@@ -350,8 +370,10 @@ glm::vec2 Separator::content_min_size() const {
 void Separator::draw(Canvas& canvas) {
     const Color c = color_of("separator_color");
     const glm::vec2 s = size();
-    if (vertical_line) canvas.rect({{std::floor((s.x - thickness) * 0.5f), 0}, {thickness, s.y}}, c);
-    else canvas.rect({{0, std::floor((s.y - thickness) * 0.5f)}, {s.x, thickness}}, c);
+    if (vertical_line)
+        canvas.rect({{std::floor((s.x - thickness) * 0.5f), 0}, {thickness, s.y}}, c);
+    else
+        canvas.rect({{0, std::floor((s.y - thickness) * 0.5f)}, {s.x, thickness}}, c);
 }
 
 Spacer::Spacer(glm::vec2 min, bool expand) {

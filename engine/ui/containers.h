@@ -34,7 +34,9 @@ class MarginContainer : public Control {
 public:
     explicit MarginContainer(float all = 0.0f) { set_margins(all); }
     void set_margins(float all) { margin_ = {all, all, all, all}; }
-    void set_margins(float left, float top, float right, float bottom) { margin_ = {left, top, right, bottom}; }
+    void set_margins(float left, float top, float right, float bottom) {
+        margin_ = {left, top, right, bottom};
+    }
     float margin(Side s) const { return margin_[s]; }
     glm::vec2 content_min_size() const override;
     void layout_children() override;
@@ -72,7 +74,7 @@ private:
 // by dragging the content, by the scroll bar, and to keep the focused element in view.
 class ScrollContainer : public Control {
 public:
-    static constexpr float BAR = 8.0f;      // scroll bar thickness
+    static constexpr float BAR = 8.0f;  // scroll bar thickness
     static constexpr float WHEEL_STEP = 48.0f;
 
     explicit ScrollContainer(bool horizontal = false, bool vertical = true);

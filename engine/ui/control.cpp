@@ -36,16 +36,22 @@ void Control::set_rect(glm::vec2 pos, glm::vec2 size) {
     set_offsets(pos.x, pos.y, pos.x + size.x, pos.y + size.y);
 }
 
-glm::vec2 Control::min_size() const { return glm::max(custom_min_, content_min_size()); }
+glm::vec2 Control::min_size() const {
+    return glm::max(custom_min_, content_min_size());
+}
 
 Rect Control::anchored_rect(const Rect& parent) const {
-    glm::vec2 tl = parent.pos + parent.size * glm::vec2(anchor_[0], anchor_[1]) + glm::vec2(offset_[0], offset_[1]);
-    glm::vec2 br = parent.pos + parent.size * glm::vec2(anchor_[2], anchor_[3]) + glm::vec2(offset_[2], offset_[3]);
+    glm::vec2 tl =
+        parent.pos + parent.size * glm::vec2(anchor_[0], anchor_[1]) + glm::vec2(offset_[0], offset_[1]);
+    glm::vec2 br =
+        parent.pos + parent.size * glm::vec2(anchor_[2], anchor_[3]) + glm::vec2(offset_[2], offset_[3]);
     const glm::vec2 min = min_size();
     const auto grow = [](float& a, float& b, float need, Grow g) {
         if (b - a >= need) return;
-        if (g == Grow::End) b = a + need;
-        else if (g == Grow::Begin) a = b - need;
+        if (g == Grow::End)
+            b = a + need;
+        else if (g == Grow::Begin)
+            a = b - need;
         else {
             const float c = (a + b) * 0.5f;
             a = c - need * 0.5f;
@@ -78,9 +84,12 @@ void Control::fit_child(Control* c, const Rect& area) {
             return;
         }
         size = need;
-        if (flags & SIZE_SHRINK_CENTER) pos = avail_pos + std::round((avail - need) * 0.5f);
-        else if (flags & SIZE_SHRINK_END) pos = avail_pos + avail - need;
-        else pos = avail_pos;
+        if (flags & SIZE_SHRINK_CENTER)
+            pos = avail_pos + std::round((avail - need) * 0.5f);
+        else if (flags & SIZE_SHRINK_END)
+            pos = avail_pos + avail - need;
+        else
+            pos = avail_pos;
     };
     place(r.pos.x, r.size.x, area.pos.x, area.size.x, min.x, c->size_flags_h);
     place(r.pos.y, r.size.y, area.pos.y, area.size.y, min.y, c->size_flags_v);
@@ -137,7 +146,9 @@ Color Control::default_color(const std::string& name) const {
     return {0.91f, 0.93f, 0.96f, 1.0f};
 }
 
-int Control::font_size() const { return font_size_.value_or(DEFAULT_FONT_SIZE); }
+int Control::font_size() const {
+    return font_size_.value_or(DEFAULT_FONT_SIZE);
+}
 
 void Control::exit_tree() {
     if (Gui* gui = Gui::current()) gui->forget(this);

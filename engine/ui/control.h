@@ -5,11 +5,10 @@
 // their children themselves. Elements then draw in tree order (a parent under its children)
 // into their layer's canvas, and receive pointer, key and focus events from the `Gui`.
 #include <functional>
+#include <glm/vec2.hpp>
 #include <map>
 #include <optional>
 #include <string>
-
-#include <glm/vec2.hpp>
 
 #include "engine/core/color.h"
 #include "engine/core/node.h"

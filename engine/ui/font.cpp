@@ -13,7 +13,9 @@ namespace {
 
 constexpr const char* DEFAULT_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-FT_Face face_of(void* f) { return static_cast<FT_Face>(f); }
+FT_Face face_of(void* f) {
+    return static_cast<FT_Face>(f);
+}
 
 }  // namespace
 
@@ -43,8 +45,11 @@ std::vector<char32_t> utf8_decode(std::string_view s) {
         }
         bool ok = true;
         for (int k = 1; ok && k <= extra; ++k) {
-            if (i + static_cast<std::size_t>(k) >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+            if (i + static_cast<std::size_t>(k) >= s.size() ||
+                (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
         }
         if (!ok) {
             out.push_back(0xFFFD);
@@ -81,7 +86,9 @@ std::string utf8_encode(const std::vector<char32_t>& cps, std::size_t from, std:
     return out;
 }
 
-std::size_t utf8_length(std::string_view text) { return utf8_decode(text).size(); }
+std::size_t utf8_length(std::string_view text) {
+    return utf8_decode(text).size();
+}
 
 Font& Font::default_font() {
     static Font font(DEFAULT_FONT);
@@ -231,7 +238,9 @@ std::vector<std::string> Font::wrap(std::string_view text, int size, float max_w
                 lines.push_back(utf8_encode(cps, line, nl));
                 break;
             }
-            std::size_t cut = cps[i] == ' ' ? i : (last_space != SIZE_MAX && last_space > line) ? last_space : i;
+            std::size_t cut = cps[i] == ' '                                   ? i
+                              : (last_space != SIZE_MAX && last_space > line) ? last_space
+                                                                              : i;
             lines.push_back(utf8_encode(cps, line, cut));
             line = cut;
             while (line < nl && cps[line] == ' ') ++line;

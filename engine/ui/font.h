@@ -3,13 +3,12 @@
 // into one 8-bit coverage atlas. Measuring works without a GL context; the renderer uploads the
 // atlas whenever it has grown.
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 namespace zd::ui {
 

@@ -4,15 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
 #include "engine/app/app.h"
 #include "engine/input/actions.h"
 #include "engine/input/binding.h"
+#include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/containers.h"
 #include "engine/ui/label.h"
+#include "engine/ui/text_entry.h"
 
 namespace zd::ui {
 namespace {
@@ -35,8 +36,10 @@ void for_each_top_control(Node* n, F&& f) {
     for (std::size_t i = 0; i < n->child_count(); ++i) {
         Node* c = n->child(i);
         if (dynamic_cast<CanvasLayer*>(c)) continue;  // drawn and laid out in its own turn
-        if (auto* ctl = dynamic_cast<Control*>(c)) f(ctl);
-        else for_each_top_control(c, f);
+        if (auto* ctl = dynamic_cast<Control*>(c))
+            f(ctl);
+        else
+            for_each_top_control(c, f);
     }
 }
 
@@ -66,24 +69,41 @@ void collect_focusable(Control* c, std::vector<Control*>& out) {
 
 Key key_from_sdl(SDL_Keycode k) {
     switch (k) {
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_HOME: return Key::Home;
-        case SDLK_END: return Key::End;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_DELETE: return Key::Delete;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_HOME:
+            return Key::Home;
+        case SDLK_END:
+            return Key::End;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_DELETE:
+            return Key::Delete;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::Enter;
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_a: return Key::A;
-        case SDLK_c: return Key::C;
-        case SDLK_v: return Key::V;
-        case SDLK_x: return Key::X;
-        default: return Key::Unknown;
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_a:
+            return Key::A;
+        case SDLK_c:
+            return Key::C;
+        case SDLK_v:
+            return Key::V;
+        case SDLK_x:
+            return Key::X;
+        default:
+            return Key::Unknown;
     }
 }
 
@@ -97,16 +117,22 @@ int mods_from_sdl(Uint16 m) {
 
 glm::vec2 dir_vec(Dir d) {
     switch (d) {
-        case Dir::Up: return {0, -1};
-        case Dir::Down: return {0, 1};
-        case Dir::Left: return {-1, 0};
-        default: return {1, 0};
+        case Dir::Up:
+            return {0, -1};
+        case Dir::Down:
+            return {0, 1};
+        case Dir::Left:
+            return {-1, 0};
+        default:
+            return {1, 0};
     }
 }
 
 }  // namespace
 
-Gui* Gui::current() { return g_current; }
+Gui* Gui::current() {
+    return g_current;
+}
 
 Gui::Gui() : Node("Gui") {
     set_process_mode(ProcessMode::Always);
@@ -147,7 +173,7 @@ void Gui::enter_tree() {
     App* app = App::current();
     if (app && !connected_) {
         connected_ = true;
-        app->sdl_event.connect(this, [this](const SDL_Event& ev) { handle_sdl(ev); });
+        app->sdl_event.connect(this, [this](const SDL_Event& ev) { feed(ev); });
     }
 }
 
@@ -182,6 +208,14 @@ void Gui::update_layout() {
 
 void Gui::process(double dt) {
     time_ += dt;
+    if (!input_linked_) {
+        if (input::Input* in = input::Input::ptr()) {
+            input_linked_ = true;
+            in->event.connect(this, [this](input::InputEvent& e) {
+                if (sdl_used_) e.handled = true;
+            });
+        }
+    }
     update_layout();
     if (!key_navigated_) {
         auto& actions = input::Actions::get();
@@ -249,7 +283,8 @@ bool Gui::dispatch_pointer(const InputEvent& ev) {
     const std::vector<Control*> under = hits(e.pos);
 
     if (e.type == T::MouseMove) {
-        if (left_down_ && !drag_scrolling_ && drag_scroll_ && glm::length(e.pos - press_pos_) > DRAG_THRESHOLD) {
+        if (left_down_ && !drag_scrolling_ && drag_scroll_ &&
+            glm::length(e.pos - press_pos_) > DRAG_THRESHOLD) {
             // A drag that starts on a button (or on nothing that holds the pointer) scrolls.
             Control* g = grab_.get();
             if (!g || dynamic_cast<Button*>(g)) {
@@ -301,7 +336,8 @@ bool Gui::dispatch_pointer(const InputEvent& ev) {
         const Delivery d = deliver(under, e);
         if (d.handler && e.button == MOUSE_LEFT) grab_ = d.handler;
         // A press on something that takes no focus takes focus away.
-        if (e.button == MOUSE_LEFT && (!d.handler || d.handler->focus_mode == FocusMode::None)) set_focus(nullptr);
+        if (e.button == MOUSE_LEFT && (!d.handler || d.handler->focus_mode == FocusMode::None))
+            set_focus(nullptr);
         return d.consumed;
     }
 
@@ -313,15 +349,28 @@ bool Gui::dispatch_key(const InputEvent& ev) {
     if (Control* f = focused_.get(); f && f->gui_input(ev)) return true;
     if (ev.type != InputEvent::Type::Key || !ev.pressed) return false;
     switch (ev.key) {
-        case Key::Escape: return cancel();
-        case Key::Tab: return focus_next((ev.mods & MOD_SHIFT) != 0);
-        case Key::Up: key_navigated_ = true; return navigate(Dir::Up);
-        case Key::Down: key_navigated_ = true; return navigate(Dir::Down);
-        case Key::Left: key_navigated_ = true; return navigate(Dir::Left);
-        case Key::Right: key_navigated_ = true; return navigate(Dir::Right);
+        case Key::Escape:
+            return cancel();
+        case Key::Tab:
+            return focus_next((ev.mods & MOD_SHIFT) != 0);
+        case Key::Up:
+            key_navigated_ = true;
+            return navigate(Dir::Up);
+        case Key::Down:
+            key_navigated_ = true;
+            return navigate(Dir::Down);
+        case Key::Left:
+            key_navigated_ = true;
+            return navigate(Dir::Left);
+        case Key::Right:
+            key_navigated_ = true;
+            return navigate(Dir::Right);
         case Key::Enter:
-        case Key::Space: key_navigated_ = true; return accept();
-        default: return false;
+        case Key::Space:
+            key_navigated_ = true;
+            return accept();
+        default:
+            return false;
     }
 }
 
@@ -329,6 +378,7 @@ void Gui::set_focus(Control* c) {
     Control* old = focused_.get();
     if (old == c) return;
     focused_ = c;
+    focus_by_navigation_ = navigating_;
     if (old) old->focus_exited.emit();
     if (!c) return;
     c->focus_entered.emit();
@@ -371,6 +421,13 @@ Control* Gui::neighbor(const Control* from, Dir d) const {
 }
 
 bool Gui::navigate(Dir d) {
+    navigating_ = true;
+    const bool moved = navigate_step(d);
+    navigating_ = false;
+    return moved;
+}
+
+bool Gui::navigate_step(Dir d) {
     Control* f = focused_.get();
     const std::vector<Control*> scope = focus_scope();
     if (!f || std::find(scope.begin(), scope.end(), f) == scope.end()) {
@@ -403,7 +460,9 @@ bool Gui::focus_next(bool backward) {
     } else if (backward) {
         i = scope.size() - 1;
     }
+    navigating_ = true;
     set_focus(scope[i]);
+    navigating_ = false;
     return true;
 }
 
@@ -497,39 +556,46 @@ void Gui::forget(const Control* c) {
     if (grab_.get() == c) grab_.reset();
 }
 
-void Gui::handle_sdl(const SDL_Event& ev) {
+void Gui::feed(const SDL_Event& ev) {
+    sdl_used_ = false;
     switch (ev.type) {
         case SDL_MOUSEMOTION: {
-            InputEvent e = InputEvent::move({static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)},
-                                            (ev.motion.state & SDL_BUTTON_LMASK) != 0);
+            InputEvent e =
+                InputEvent::move({static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)},
+                                 (ev.motion.state & SDL_BUTTON_LMASK) != 0);
             e.delta = {static_cast<float>(ev.motion.xrel), static_cast<float>(ev.motion.yrel)};
             e.mods = mods_;
-            dispatch(e);
+            sdl_used_ = dispatch(e);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            InputEvent e = InputEvent::click({static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)},
-                                             ev.type == SDL_MOUSEBUTTONDOWN, ev.button.button);
+            InputEvent e =
+                InputEvent::click({static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)},
+                                  ev.type == SDL_MOUSEBUTTONDOWN, ev.button.button);
             e.mods = mods_;
-            dispatch(e);
+            sdl_used_ = dispatch(e) && e.pressed;
             break;
         }
         case SDL_MOUSEWHEEL: {
             float y = static_cast<float>(ev.wheel.y);
             if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
-            dispatch(InputEvent::wheel(pointer_, y));
+            sdl_used_ = dispatch(InputEvent::wheel(pointer_, y));
             break;
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             mods_ = mods_from_sdl(ev.key.keysym.mod);
-            if (ev.type == SDL_KEYUP) break;
-            dispatch(InputEvent::key_press(key_from_sdl(ev.key.keysym.sym), mods_));
+            if (ev.type == SDL_KEYUP) break;  // releases always reach the actions: none stays held
+            sdl_used_ = dispatch(InputEvent::key_press(key_from_sdl(ev.key.keysym.sym), mods_)) ||
+                        dynamic_cast<TextEntry*>(focused()) != nullptr;
             break;
         }
-        case SDL_TEXTINPUT: dispatch(InputEvent::typed(ev.text.text)); break;
-        default: break;
+        case SDL_TEXTINPUT:
+            dispatch(InputEvent::typed(ev.text.text));
+            break;
+        default:
+            break;
     }
 }
 

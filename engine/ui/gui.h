@@ -3,7 +3,9 @@
 // presses, drags, the wheel, pointer policies), focus (by pointer, keyboard and gamepad, with
 // directional navigation by geometry), pop-ups and tooltips. One per program, a node of the
 // tree; it takes the window's events from the app and the gamepad's from the named actions
-// `ui_up`, `ui_down`, `ui_left`, `ui_right`, `ui_accept` and `ui_cancel`.
+// `ui_up`, `ui_down`, `ui_left`, `ui_right`, `ui_accept` and `ui_cancel`. A window event that
+// the interface used (a click on a button, typing into a text entry) is kept from the action
+// map, so it neither fires nor jumps; for that the Gui joins the tree before the input node.
 #include <memory>
 #include <vector>
 
@@ -43,6 +45,8 @@ public:
     // goes on to `unhandled_input` (the game behind the interface).
     bool dispatch(const InputEvent& ev);
     Signal<const InputEvent&> unhandled_input;
+    // One window event (the app's events arrive here; tests inject their own).
+    void feed(const SDL_Event& ev);
     // The cancel action (Escape, the pad's back) when no pop-up was open to close.
     Signal<> cancel_requested;
 
@@ -72,6 +76,9 @@ public:
     // The tooltip shown now, or null.
     Control* tooltip() const { return tooltip_.get(); }
 
+    // Whether focus last moved by keyboard or gamepad navigation (not by the pointer or code).
+    bool focus_by_navigation() const { return focus_by_navigation_; }
+
     // Seconds since the interface started (caret blink).
     double time() const { return time_; }
 
@@ -86,7 +93,7 @@ private:
     Delivery deliver(const std::vector<Control*>& targets, const InputEvent& ev);
     bool dispatch_pointer(const InputEvent& ev);
     bool dispatch_key(const InputEvent& ev);
-    void handle_sdl(const SDL_Event& ev);
+    bool navigate_step(Dir d);
     void set_hover(Control* c);
     void update_tooltip(double dt);
     void hide_tooltip();
@@ -106,6 +113,10 @@ private:
     double time_ = 0.0;
     glm::vec2 viewport_override_{0.0f};
     bool connected_ = false;
+    bool sdl_used_ = false;  // the window event being handed round was used by the interface
+    bool input_linked_ = false;
+    bool navigating_ = false;
+    bool focus_by_navigation_ = false;
 };
 
 // Draws the elements of `layer` into `canvas`, in tree order.

@@ -1,14 +1,28 @@
 #pragma once
 // An interface input event: pointer, wheel, key or typed text. Positions are in window pixels.
-#include <string>
-
 #include <glm/vec2.hpp>
+#include <string>
 
 namespace zd::ui {
 
 enum class Key {
-    Unknown, Left, Right, Up, Down, Home, End, Backspace, Delete, Enter, Escape, Tab, Space,
-    A, C, V, X
+    Unknown,
+    Left,
+    Right,
+    Up,
+    Down,
+    Home,
+    End,
+    Backspace,
+    Delete,
+    Enter,
+    Escape,
+    Tab,
+    Space,
+    A,
+    C,
+    V,
+    X
 };
 
 enum Mod { MOD_SHIFT = 1, MOD_CTRL = 2, MOD_ALT = 4 };
@@ -24,10 +38,12 @@ struct InputEvent {
     bool pressed = false;   // button or key went down
     bool held = false;      // the left button is down during a move
     Key key = Key::Unknown;
-    int mods = 0;           // Mod bits
-    std::string text;       // typed text (UTF-8)
+    int mods = 0;      // Mod bits
+    std::string text;  // typed text (UTF-8)
 
-    bool is_pointer() const { return type == Type::MouseMove || type == Type::MouseButton || type == Type::Wheel; }
+    bool is_pointer() const {
+        return type == Type::MouseMove || type == Type::MouseButton || type == Type::Wheel;
+    }
 
     static InputEvent move(glm::vec2 p, bool held = false) {
         InputEvent e;

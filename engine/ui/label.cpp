@@ -5,9 +5,13 @@
 
 namespace zd::ui {
 
-Label::Label() { set_mouse_filter(MouseFilter::Ignore); }
+Label::Label() {
+    set_mouse_filter(MouseFilter::Ignore);
+}
 
-Label::Label(std::string t) : Label() { text = std::move(t); }
+Label::Label(std::string t) : Label() {
+    text = std::move(t);
+}
 
 std::vector<std::string> Label::lines() const {
     Font& font = Font::default_font();
@@ -36,8 +40,10 @@ void Label::draw(Canvas& canvas) {
     const std::vector<std::string> ls = lines();
     const float total = m.line_height * ls.size();
     float y = 0.0f;
-    if (valign == VAlign::Center) y = std::round((size().y - total) * 0.5f);
-    else if (valign == VAlign::Bottom) y = size().y - total;
+    if (valign == VAlign::Center)
+        y = std::round((size().y - total) * 0.5f);
+    else if (valign == VAlign::Bottom)
+        y = size().y - total;
     const float x = align == HAlign::Left ? 0.0f : align == HAlign::Center ? size().x * 0.5f : size().x;
     const Color c = color_of("font_color");
     // Centre the glyphs in the line: half the leading above the ascent.

@@ -39,7 +39,9 @@ void OptionList::choose(int index) {
     if (selected_ != before && selected_ >= 0) item_selected.emit(selected_);
 }
 
-bool OptionList::is_open() const { return popup_.get() != nullptr && popup_->is_inside_tree(); }
+bool OptionList::is_open() const {
+    return popup_.get() != nullptr && popup_->is_inside_tree();
+}
 
 void OptionList::press() {
     Gui* gui = Gui::current();
@@ -83,13 +85,16 @@ void OptionList::press() {
     const Rect r = global_rect();
     const glm::vec2 need{std::max(r.size.x, panel->min_size().x), panel->min_size().y};
     const float vh = gui->viewport_size().y;
-    const float y = (r.end().y + 2 + need.y <= vh || r.pos.y - 2 - need.y < 0) ? r.end().y + 2 : r.pos.y - 2 - need.y;
+    const float y =
+        (r.end().y + 2 + need.y <= vh || r.pos.y - 2 - need.y < 0) ? r.end().y + 2 : r.pos.y - 2 - need.y;
     panel->set_rect({r.pos.x, y}, need);
     Control* opened = gui->open_popup(std::move(panel));
     popup_ = opened;
     gui->update_layout();
-    if (current) current->grab_focus();
-    else if (Button* first = first_focusable_button(opened)) first->grab_focus();
+    if (current)
+        current->grab_focus();
+    else if (Button* first = first_focusable_button(opened))
+        first->grab_focus();
 }
 
 glm::vec2 OptionList::content_min_size() const {
@@ -105,7 +110,8 @@ void OptionList::draw(Canvas& canvas) {
     const StyleBox s = state_style();
     const Rect r{{0, 0}, size()};
     canvas.style_box(r, s);
-    const Rect inner = r.inset(s.margin(SIDE_LEFT), s.margin(SIDE_TOP), s.margin(SIDE_RIGHT) + ARROW_W, s.margin(SIDE_BOTTOM));
+    const Rect inner = r.inset(s.margin(SIDE_LEFT), s.margin(SIDE_TOP), s.margin(SIDE_RIGHT) + ARROW_W,
+                               s.margin(SIDE_BOTTOM));
     draw_text(canvas, inner, HAlign::Left);
     const glm::vec2 c{r.end().x - s.margin(SIDE_RIGHT) - ARROW_W * 0.5f, r.size.y * 0.5f};
     canvas.polygon({c + glm::vec2(-5, -2.5f), c + glm::vec2(5, -2.5f), c + glm::vec2(0, 3.5f)}, text_color());

@@ -1,7 +1,6 @@
 #pragma once
 // An axis-aligned rectangle in interface pixels, y growing downward.
 #include <algorithm>
-
 #include <glm/common.hpp>
 #include <glm/vec2.hpp>
 

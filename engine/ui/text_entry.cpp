@@ -11,9 +11,13 @@ namespace {
 constexpr char32_t BULLET = 0x2022;
 }
 
-TextEntry::TextEntry(std::string ph) : placeholder(std::move(ph)) { focus_mode = FocusMode::All; }
+TextEntry::TextEntry(std::string ph) : placeholder(std::move(ph)) {
+    focus_mode = FocusMode::All;
+}
 
-std::string TextEntry::text() const { return utf8_encode(chars_); }
+std::string TextEntry::text() const {
+    return utf8_encode(chars_);
+}
 
 void TextEntry::set_text(const std::string& t) {
     chars_ = utf8_decode(t);
@@ -41,7 +45,8 @@ void TextEntry::insert_text(const std::string& utf8) {
         if (c >= 0x20 && c != 0x7F) in.push_back(c);  // one line: no control characters
     const bool erased = erase_selection();
     if (max_length > 0) {
-        const std::size_t room = chars_.size() >= static_cast<std::size_t>(max_length) ? 0 : max_length - chars_.size();
+        const std::size_t room =
+            chars_.size() >= static_cast<std::size_t>(max_length) ? 0 : max_length - chars_.size();
         if (in.size() > room) in.resize(room);
     }
     if (in.empty() && !erased) return;
@@ -109,7 +114,9 @@ void TextEntry::paste() {
     insert_text(t);
 }
 
-void TextEntry::submit() { text_submitted.emit(text()); }
+void TextEntry::submit() {
+    text_submitted.emit(text());
+}
 
 bool TextEntry::accept_input() {
     submit();
@@ -156,14 +163,29 @@ bool TextEntry::gui_input(const InputEvent& ev) {
     if (ev.type != T::Key || !ev.pressed) return false;
     const bool shift = ev.mods & MOD_SHIFT, ctrl = ev.mods & MOD_CTRL;
     switch (ev.key) {
-        case Key::Left: move_caret(-1, shift); return true;
-        case Key::Right: move_caret(1, shift); return true;
-        case Key::Home: set_caret(0, shift); return true;
-        case Key::End: set_caret(chars_.size(), shift); return true;
-        case Key::Backspace: backspace(); return true;
-        case Key::Delete: delete_forward(); return true;
-        case Key::Enter: submit(); return true;
-        case Key::Space: return true;  // arrives as typed text
+        case Key::Left:
+            move_caret(-1, shift);
+            return true;
+        case Key::Right:
+            move_caret(1, shift);
+            return true;
+        case Key::Home:
+            set_caret(0, shift);
+            return true;
+        case Key::End:
+            set_caret(chars_.size(), shift);
+            return true;
+        case Key::Backspace:
+            backspace();
+            return true;
+        case Key::Delete:
+            delete_forward();
+            return true;
+        case Key::Enter:
+            submit();
+            return true;
+        case Key::Space:
+            return true;  // arrives as typed text
         case Key::A:
             if (ctrl) select_all();
             return true;
@@ -176,7 +198,8 @@ bool TextEntry::gui_input(const InputEvent& ev) {
         case Key::V:
             if (ctrl) paste();
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -199,10 +222,12 @@ void TextEntry::draw(Canvas& canvas) {
     const StyleBox s = style(focused ? "focus" : "normal");
     const Rect r{{0, 0}, size()};
     canvas.style_box(r, s);
-    const Rect inner = r.inset(s.margin(SIDE_LEFT), s.margin(SIDE_TOP), s.margin(SIDE_RIGHT), s.margin(SIDE_BOTTOM));
+    const Rect inner =
+        r.inset(s.margin(SIDE_LEFT), s.margin(SIDE_TOP), s.margin(SIDE_RIGHT), s.margin(SIDE_BOTTOM));
     const int fs = font_size();
     const FontMetrics m = canvas.metrics(fs);
-    const float baseline = std::round(inner.pos.y + (inner.size.y - (m.ascent + m.descent)) * 0.5f + m.ascent);
+    const float baseline =
+        std::round(inner.pos.y + (inner.size.y - (m.ascent + m.descent)) * 0.5f + m.ascent);
     Font& font = canvas.font();
     const std::vector<char32_t> cps = shown();
     // Caret and selection positions, then scroll so that the caret stays inside.
@@ -218,14 +243,16 @@ void TextEntry::draw(Canvas& canvas) {
     }
     if (has_selection() && focused) {
         const auto [a, b] = std::minmax(anchor_, caret_);
-        canvas.rect({{inner.pos.x + xs[a] - scroll_x_, baseline - m.ascent}, {xs[b] - xs[a], m.ascent + m.descent}},
-                    {0.29f, 0.66f, 1.0f, 0.45f});
+        canvas.rect(
+            {{inner.pos.x + xs[a] - scroll_x_, baseline - m.ascent}, {xs[b] - xs[a], m.ascent + m.descent}},
+            {0.29f, 0.66f, 1.0f, 0.45f});
     }
     canvas.text({inner.pos.x - scroll_x_, baseline}, utf8_encode(cps), fs, color_of("font_color"));
     Gui* gui = Gui::current();
     const bool blink_on = !gui || std::fmod(gui->time(), 1.0) < 0.6;
     if (focused && editable && blink_on)
-        canvas.rect({{std::round(inner.pos.x + caret_x - scroll_x_), baseline - m.ascent}, {1.5f, m.ascent + m.descent}},
+        canvas.rect({{std::round(inner.pos.x + caret_x - scroll_x_), baseline - m.ascent},
+                     {1.5f, m.ascent + m.descent}},
                     color_of("font_color"));
     canvas.pop_clip();
 }

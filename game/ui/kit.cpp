@@ -17,7 +17,9 @@ Kit::SoundHook& sound_hook() {
 
 }  // namespace
 
-void Kit::set_sound_hook(SoundHook hook) { sound_hook() = std::move(hook); }
+void Kit::set_sound_hook(SoundHook hook) {
+    sound_hook() = std::move(hook);
+}
 
 void Kit::play(std::string_view name, float db) {
     if (sound_hook()) sound_hook()(name, db);
@@ -84,9 +86,13 @@ std::unique_ptr<ui::Control> Kit::spacer(float height, float width) {
     return std::make_unique<ui::Spacer>(glm::vec2(width, height));
 }
 
-std::unique_ptr<ui::HBox> Kit::hbox(float separation) { return std::make_unique<ui::HBox>(separation); }
+std::unique_ptr<ui::HBox> Kit::hbox(float separation) {
+    return std::make_unique<ui::HBox>(separation);
+}
 
-std::unique_ptr<ui::VBox> Kit::vbox(float separation) { return std::make_unique<ui::VBox>(separation); }
+std::unique_ptr<ui::VBox> Kit::vbox(float separation) {
+    return std::make_unique<ui::VBox>(separation);
+}
 
 std::unique_ptr<ui::MarginContainer> Kit::margin(std::unique_ptr<ui::Control> child, float m) {
     auto c = std::make_unique<ui::MarginContainer>(m);
@@ -104,7 +110,9 @@ std::string Kit::_commas(long long n) {
     return out;
 }
 
-std::string Kit::token_text(long long amount) { return _commas(amount) + " BT"; }
+std::string Kit::token_text(long long amount) {
+    return _commas(amount) + " BT";
+}
 
 void Kit::toast(ui::Control* host, const std::string& text, Color color) {
     if (!host) return;
@@ -124,13 +132,9 @@ void Kit::toast(ui::Control* host, const std::string& text, Color color) {
     const auto fade = [w](double a) {
         if (ui::Control* c = w.get()) c->set_opacity(static_cast<float>(a));
     };
-    Tween::create(host)
-        ->value(fade, 0.0, 1.0, 0.15)
-        .interval(1.6)
-        .value(fade, 1.0, 0.0, 0.4)
-        .callback([w] {
-            if (ui::Control* c = w.get()) c->queue_free();
-        });
+    Tween::create(host)->value(fade, 0.0, 1.0, 0.15).interval(1.6).value(fade, 1.0, 0.0, 0.4).callback([w] {
+        if (ui::Control* c = w.get()) c->queue_free();
+    });
 }
 
 std::unique_ptr<ui::Control> Kit::backdrop() {

@@ -40,7 +40,8 @@ public:
 
     static ui::StyleBox box(Color bg, float radius = 10, Color border = CLEAR, float border_width = 0,
                             float content_margin = 0);
-    static std::unique_ptr<ui::PanelContainer> panel(Color bg = PANEL, float radius = 12, float content_margin = 12,
+    static std::unique_ptr<ui::PanelContainer> panel(Color bg = PANEL, float radius = 12,
+                                                     float content_margin = 12,
                                                      Color border = Color(1, 1, 1, 0.06f));
     static std::unique_ptr<ui::Label> label(const std::string& text, int font_size = 18, Color color = TEXT,
                                             ui::HAlign align = ui::HAlign::Left);

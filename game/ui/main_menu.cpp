@@ -19,7 +19,9 @@ std::string trimmed(const std::string& s) {
 
 }  // namespace
 
-MainMenu::MainMenu() { set_name("MainMenu"); }
+MainMenu::MainMenu() {
+    set_name("MainMenu");
+}
 
 void MainMenu::enter_tree() {
     ui::Control::enter_tree();
@@ -44,9 +46,9 @@ void MainMenu::enter_tree() {
     });
     Kit::put(column, Kit::spacer());
     auto* play = Kit::put(column, Kit::button("PLAY", [] {
-        Game& game = Game::get();
-        game.go_to("match", {{"mode", game.mode}});
-    }));
+                              Game& game = Game::get();
+                              game.go_to("match", {{"mode", game.mode}});
+                          }));
     play->set_min_size({240, 60});
 }
 

@@ -1,8 +1,8 @@
+#include "engine/ui/canvas.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "engine/ui/canvas.h"
 
 namespace zd::ui {
 namespace {
@@ -22,15 +22,24 @@ TEST(TriangulateTest, CoversConcavePolygonsExactly) {
         {{{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 20}, {0, 20}}, 300},
         {{{0, 20}, {10, 20}, {10, 10}, {20, 10}, {20, 0}, {0, 0}}, 300},
         // A five-pointed star (the concave case glyphs draw).
-        {{{0, -10}, {2.35f, -3.24f}, {9.51f, -3.09f}, {3.8f, 1.24f}, {5.88f, 8.09f}, {0, 4}, {-5.88f, 8.09f},
-          {-3.8f, 1.24f}, {-9.51f, -3.09f}, {-2.35f, -3.24f}},
+        {{{0, -10},
+          {2.35f, -3.24f},
+          {9.51f, -3.09f},
+          {3.8f, 1.24f},
+          {5.88f, 8.09f},
+          {0, 4},
+          {-5.88f, 8.09f},
+          {-3.8f, 1.24f},
+          {-9.51f, -3.09f},
+          {-2.35f, -3.24f}},
          0},
     };
     for (const Case& c : cases) {
         const std::vector<int> tris = triangulate(c.pts);
         ASSERT_EQ(tris.size(), (c.pts.size() - 2) * 3);
         float area = 0;
-        for (std::size_t i = 0; i < tris.size(); i += 3) area += tri_area(c.pts[tris[i]], c.pts[tris[i + 1]], c.pts[tris[i + 2]]);
+        for (std::size_t i = 0; i < tris.size(); i += 3)
+            area += tri_area(c.pts[tris[i]], c.pts[tris[i + 1]], c.pts[tris[i + 2]]);
         float shoelace = 0;
         for (std::size_t i = 0; i < c.pts.size(); ++i) {
             const glm::vec2 a = c.pts[i], b = c.pts[(i + 1) % c.pts.size()];

@@ -1,7 +1,8 @@
+#include "engine/ui/text_entry.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/ui/clipboard.h"
-#include "engine/ui/text_entry.h"
 #include "ui_fixture.h"
 
 namespace zd::ui::test {
@@ -130,7 +131,9 @@ TEST_F(TextEntryTest, UnfocusedEntryIgnoresTyping) {
 }
 
 TEST(Utf8Test, BrokenBytesBecomeReplacementCharacters) {
-    const auto cps = utf8_decode("a\xC3" "b\xE2\x9C\x93\xFF");
+    const auto cps = utf8_decode(
+        "a\xC3"
+        "b\xE2\x9C\x93\xFF");
     ASSERT_EQ(cps.size(), 5u);
     EXPECT_EQ(cps[1], 0xFFFDu);
     EXPECT_EQ(cps[3], 0x2713u);

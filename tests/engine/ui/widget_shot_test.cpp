@@ -94,7 +94,8 @@ TEST(WidgetShotTest, EveryWidgetAndDrawingCall) {
     auto* col = panel->add<VBox>(8.0f);
     auto* title = col->add<Label>("Widgets ◆ ✓ • \U0010FFFD");
     title->set_font_size(22);
-    auto* wrapped = col->add<Label>("A wrapped label breaks its text at spaces to fit the width of its column.");
+    auto* wrapped =
+        col->add<Label>("A wrapped label breaks its text at spaces to fit the width of its column.");
     wrapped->wrap = true;
     wrapped->set_color("font_color", {0.6f, 0.7f, 0.9f, 1});
     auto* row = col->add<HBox>(8.0f);
@@ -109,7 +110,8 @@ TEST(WidgetShotTest, EveryWidgetAndDrawingCall) {
     checks->add<CheckButton>("Vibration", false);
     auto* slider = col->add<Slider>(0.0, 1.0, 0.05, 0.65);
     slider->set_min_size({280, 32});
-    auto* options = col->add<OptionList>(std::vector<std::string>{"Auto (adaptive)", "Low", "Medium", "High"}, 0);
+    auto* options =
+        col->add<OptionList>(std::vector<std::string>{"Auto (adaptive)", "Low", "Medium", "High"}, 0);
     options->set_min_size({240, 36});
     options->size_flags_h = SIZE_SHRINK_CENTER * 0;
     auto* name = col->add<TextEntry>("Player name");
@@ -125,7 +127,8 @@ TEST(WidgetShotTest, EveryWidgetAndDrawingCall) {
     auto* scroll = col->add<ScrollContainer>();
     scroll->set_min_size({0, 110});
     auto* list = scroll->add<VBox>(4.0f);
-    for (int i = 0; i < 8; ++i) list->add<Button>("Replay clip " + std::to_string(i + 1))->align = HAlign::Left;
+    for (int i = 0; i < 8; ++i)
+        list->add<Button>("Replay clip " + std::to_string(i + 1))->align = HAlign::Left;
 
     // Right: a grid with a texture view and an element drawn with immediate calls.
     auto* grid = screen->add<GridContainer>(2, 12.0f, 12.0f);
@@ -185,24 +188,36 @@ TEST(WidgetShotTest, EveryWidgetAndDrawingCall) {
     EXPECT_TRUE(near(pixel(shot, 5, 5), {0.04f, 0.06f, 0.12f, 1}));
     EXPECT_TRUE(near(pixel(shot, 30, 690), {0.08f, 0.11f, 0.2f, 1}));  // inside the panel
     const Rect br = bar->global_rect();
-    EXPECT_TRUE(near(pixel(shot, static_cast<int>(br.pos.x + 10), static_cast<int>(br.center().y)), {1.0f, 0.69f, 0.18f, 1}));
-    EXPECT_TRUE(near(pixel(shot, static_cast<int>(br.end().x - 10), static_cast<int>(br.center().y)), {0.0f, 0.0f, 0.0f, 1}, 0.2f));
+    EXPECT_TRUE(near(pixel(shot, static_cast<int>(br.pos.x + 10), static_cast<int>(br.center().y)),
+                     {1.0f, 0.69f, 0.18f, 1}));
+    EXPECT_TRUE(near(pixel(shot, static_cast<int>(br.end().x - 10), static_cast<int>(br.center().y)),
+                     {0.0f, 0.0f, 0.0f, 1}, 0.2f));
     Rect tr = tex->picture_rect();
     tr.pos += tex->global_rect().pos;
     EXPECT_EQ(tr.size, glm::vec2(128, 128));
-    EXPECT_TRUE(near(pixel(shot, static_cast<int>(tr.pos.x + 8), static_cast<int>(tr.pos.y + 8)), {40 / 255.f, 90 / 255.f, 230 / 255.f, 1}));
-    EXPECT_TRUE(near(pixel(shot, static_cast<int>(tr.pos.x + 40), static_cast<int>(tr.pos.y + 8)), {30 / 255.f, 200 / 255.f, 90 / 255.f, 1}));
+    EXPECT_TRUE(near(pixel(shot, static_cast<int>(tr.pos.x + 8), static_cast<int>(tr.pos.y + 8)),
+                     {40 / 255.f, 90 / 255.f, 230 / 255.f, 1}));
+    EXPECT_TRUE(near(pixel(shot, static_cast<int>(tr.pos.x + 40), static_cast<int>(tr.pos.y + 8)),
+                     {30 / 255.f, 200 / 255.f, 90 / 255.f, 1}));
     const glm::vec2 o = canvas_el->global_rect().pos;
-    EXPECT_TRUE(near(pixel(shot, static_cast<int>(o.x + 60), static_cast<int>(o.y + 60)), {1.0f, 0.36f, 0.36f, 1}));  // disc
-    EXPECT_TRUE(near(pixel(shot, static_cast<int>(o.x + 170), static_cast<int>(o.y + 60)), {0.1f, 0.12f, 0.2f, 1}));  // ring's hole
-    EXPECT_TRUE(near(pixel(shot, static_cast<int>(o.x + 90), static_cast<int>(o.y + 200)), {1, 0.85f, 0.3f, 1}));    // star centre
-    EXPECT_TRUE(near(pixel(shot, static_cast<int>(o.x + 220), static_cast<int>(o.y + 240)), {0.1f, 0.12f, 0.2f, 1}));  // the notch
-    EXPECT_TRUE(near(pixel(shot, static_cast<int>(o.x + 220), static_cast<int>(o.y + 170)), {0.65f, 0.2f, 1, 1}));
-    EXPECT_TRUE(near(pixel(shot, static_cast<int>(o.x + 60), static_cast<int>(o.y + 290)), {0.29f, 0.66f, 1, 1}));   // scaled box
-    EXPECT_TRUE(near(pixel(shot, static_cast<int>(o.x + 250), static_cast<int>(o.y + 370)), {0.29f, 0.66f, 1, 1}));
+    EXPECT_TRUE(near(pixel(shot, static_cast<int>(o.x + 60), static_cast<int>(o.y + 60)),
+                     {1.0f, 0.36f, 0.36f, 1}));  // disc
+    EXPECT_TRUE(near(pixel(shot, static_cast<int>(o.x + 170), static_cast<int>(o.y + 60)),
+                     {0.1f, 0.12f, 0.2f, 1}));  // ring's hole
+    EXPECT_TRUE(near(pixel(shot, static_cast<int>(o.x + 90), static_cast<int>(o.y + 200)),
+                     {1, 0.85f, 0.3f, 1}));  // star centre
+    EXPECT_TRUE(near(pixel(shot, static_cast<int>(o.x + 220), static_cast<int>(o.y + 240)),
+                     {0.1f, 0.12f, 0.2f, 1}));  // the notch
+    EXPECT_TRUE(
+        near(pixel(shot, static_cast<int>(o.x + 220), static_cast<int>(o.y + 170)), {0.65f, 0.2f, 1, 1}));
+    EXPECT_TRUE(near(pixel(shot, static_cast<int>(o.x + 60), static_cast<int>(o.y + 290)),
+                     {0.29f, 0.66f, 1, 1}));  // scaled box
+    EXPECT_TRUE(
+        near(pixel(shot, static_cast<int>(o.x + 250), static_cast<int>(o.y + 370)), {0.29f, 0.66f, 1, 1}));
     // The scroll area cuts its list off at its bottom edge.
     const Rect sr = scroll->global_rect();
-    EXPECT_TRUE(near(pixel(shot, static_cast<int>(sr.pos.x + 40), static_cast<int>(sr.end().y + 3)), {0.08f, 0.11f, 0.2f, 1}));
+    EXPECT_TRUE(near(pixel(shot, static_cast<int>(sr.pos.x + 40), static_cast<int>(sr.end().y + 3)),
+                     {0.08f, 0.11f, 0.2f, 1}));
 
     // The option list's pop-up and a tooltip, in a second picture.
     options->press();
@@ -217,9 +232,11 @@ TEST(WidgetShotTest, EveryWidgetAndDrawingCall) {
     const Image popup = take_shot(app);
     ASSERT_TRUE(write_png(shot_path("ui_popup.png"), popup));
     const Rect lr = low->global_rect();
-    EXPECT_TRUE(near(pixel(popup, static_cast<int>(lr.end().x - 6), static_cast<int>(lr.center().y)), {0.08f, 0.1f, 0.18f, 1}, 0.1f));
+    EXPECT_TRUE(near(pixel(popup, static_cast<int>(lr.end().x - 6), static_cast<int>(lr.center().y)),
+                     {0.08f, 0.1f, 0.18f, 1}, 0.1f));
     const Rect tip = gui->tooltip()->global_rect();
-    EXPECT_TRUE(near(pixel(popup, static_cast<int>(tip.pos.x + 3), static_cast<int>(tip.center().y)), {0.05f, 0.07f, 0.14f, 1}));
+    EXPECT_TRUE(near(pixel(popup, static_cast<int>(tip.pos.x + 3), static_cast<int>(tip.center().y)),
+                     {0.05f, 0.07f, 0.14f, 1}));
 }
 
 }  // namespace

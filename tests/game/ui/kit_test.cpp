@@ -19,13 +19,16 @@ protected:
         root = tree.root()->add<ui::CanvasLayer>(0)->add<ui::Control>();
         root->set_full_rect();
         root->set_mouse_filter(ui::MouseFilter::Ignore);
-        Kit::set_sound_hook([this](std::string_view name, float db) { sounds.push_back({std::string(name), db}); });
+        Kit::set_sound_hook([this](std::string_view name, float db) {
+            sounds.push_back({std::string(name), db});
+        });
     }
     ~KitTest() override { Kit::set_sound_hook(nullptr); }
     void hover(const ui::Control* c) { gui->dispatch(ui::InputEvent::move(c->global_rect().center())); }
     int panels() const {
         int n = 0;
-        for (std::size_t i = 0; i < root->child_count(); ++i) n += dynamic_cast<ui::PanelContainer*>(root->child(i)) != nullptr;
+        for (std::size_t i = 0; i < root->child_count(); ++i)
+            n += dynamic_cast<ui::PanelContainer*>(root->child(i)) != nullptr;
         return n;
     }
     void away() { gui->dispatch(ui::InputEvent::move({1279, 719})); }
@@ -42,9 +45,9 @@ protected:
 
 TEST(KitFormatTest, CommasAndTokens) {
     const std::pair<long long, const char*> cases[] = {
-        {0, "0"},          {999, "999"},           {1000, "1,000"},
-        {26000, "26,000"}, {-1000, "-1,000"},      {1234567, "1,234,567"},
-        {-12, "-12"},      {100000, "100,000"},    {-9223372036854775807LL - 1, "-9,223,372,036,854,775,808"},
+        {0, "0"},          {999, "999"},        {1000, "1,000"},
+        {26000, "26,000"}, {-1000, "-1,000"},   {1234567, "1,234,567"},
+        {-12, "-12"},      {100000, "100,000"}, {-9223372036854775807LL - 1, "-9,223,372,036,854,775,808"},
     };
     for (const auto& [n, want] : cases) EXPECT_EQ(Kit::_commas(n), want) << n;
     EXPECT_EQ(Kit::token_text(12000), "12,000 BT");
@@ -124,9 +127,9 @@ TEST_F(KitTest, ClickSoundsBeforeTheCallback) {
     std::vector<std::string> order;
     Kit::set_sound_hook([&](std::string_view name, float) { order.emplace_back(name); });
     auto* b = Kit::put(root, Kit::button("Leave", [&] {
-        order.push_back("callback");
-        root->queue_free();  // a callback that switches the screen
-    }));
+                           order.push_back("callback");
+                           root->queue_free();  // a callback that switches the screen
+                       }));
     b->press();
     EXPECT_EQ(order, (std::vector<std::string>{"ui_click", "callback"}));
     tree.step();
