@@ -4,6 +4,7 @@
 
 #include "engine/core/scene_tree.h"
 #include "game/actors/character.h"
+#include "game/core/fx.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ void BM_TwentyFourBodies600Steps(benchmark::State& state) {
     const char* modes[] = {"", "", "", "speed", "glide", "drop", "fly", "emote_dance", "strength", "dead"};
     const char* backs[] = {"back_cape", "back_wings", "back_dino_tail", "back_jetpack", "", "back_pack"};
     const char* styles[] = {"run_default", "run_sprinter", "run_ninja", "run_robot", "run_floaty", "run_zombie"};
+    zd::game::Fx fx;  // the trails' emitters
     std::int64_t steps = 0;
     for (auto _ : state) {
         state.PauseTiming();

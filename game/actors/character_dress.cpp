@@ -128,6 +128,7 @@ void Character::rebuild_accessories() {
         for (int p : back.tail) tail_.push_back(pivots[static_cast<std::size_t>(p)]);
         for (const glm::vec3& at : back.flames) {
             Particles3D* f = make_flame(joint("back_mount"), at);
+            if (!f) continue;
             acc_nodes_.push_back(f);
             flames_.push_back(f);
         }

@@ -4,6 +4,7 @@
 #include "engine/render/particles3d.h"
 #include "game/actors/character.h"
 #include "game/core/db.h"
+#include "game/core/fx.h"
 
 namespace zd::game {
 
@@ -26,20 +27,11 @@ EmitterSpec trail_spec(const std::string& id, const Color& col) {
     return {times(col, 1.5f), 34, 0.6f, 0.2f, 0.5f, 0.0f};
 }
 
+// Emitters come from the effects service; a body standing alone, without it, has none.
 std::unique_ptr<Particles3D> make_emitter(const EmitterSpec& e) {
-    auto p = std::make_unique<Particles3D>();
-    p->amount = std::max(1, static_cast<int>(std::ceil(e.rate * e.life)));
-    p->lifetime = e.life;
-    p->size_min = p->size_max = e.size;
-    p->speed_min = p->speed_max = e.velocity;
-    p->gravity = {0, e.gravity, 0};
-    p->color = e.color;
-    p->color_ramp = {{0.0f, Color(1, 1, 1, 1)}, {1.0f, Color(1, 1, 1, 0)}};
-    auto m = StandardMaterial::make();
-    m->shading = Shading::Unshaded;
-    m->blend = BlendMode::Add;
-    m->billboard = Billboard::On;
-    p->material = m;
+    Fx* fx = Fx::ptr();
+    if (!fx) return nullptr;
+    auto p = fx->make_emitter(e.color, e.rate, e.life, e.size, e.velocity, e.gravity);
     p->emitting = false;
     return p;
 }
@@ -58,6 +50,7 @@ void ease_rot(Node3D* n, int axis, float target, float rate, double dt) {
 
 Particles3D* Character::make_flame(Node3D* parent, const glm::vec3& at) {
     auto f = make_emitter({times({1.0f, 0.65f, 0.2f, 0.9f}, 1.6f), 40, 0.35f, 0.16f, 0.2f, 0.0f});
+    if (!f) return nullptr;
     f->direction = {0, -1, 0};
     f->spread = 12.0f;
     f->speed_min = 2.0f;
@@ -76,6 +69,7 @@ void Character::set_trail(const std::string& id) {
     const Record& row = db ? db->get_item(id) : none;
     const Color col = Color::from_hex(rec_str(row, "color", "#ffffff"), Color(1, 1, 1, 1));
     auto e = make_emitter(trail_spec(id, col));
+    if (!e) return;
     e->set_position({0, 0.5f, 0.1f});
     trail_emitter_ = static_cast<Particles3D*>(add_child(std::move(e)));
     acc_nodes_.push_back(trail_emitter_);

@@ -8,6 +8,7 @@
 #include "game/actors/char_anim_layers.h"
 #include "game/actors/character.h"
 #include "game/core/db.h"
+#include "game/core/fx.h"
 
 namespace zd::game {
 namespace {
@@ -15,6 +16,7 @@ namespace {
 class WithCatalogue : public ::testing::Test {
 protected:
     Db db;
+    Fx fx;
     SceneTree tree;
     Character* body(const Record& look, const Record& over = Record::object()) {
         auto c = std::make_unique<Character>();

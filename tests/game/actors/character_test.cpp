@@ -10,11 +10,13 @@
 #include "engine/render/mesh_instance.h"
 #include "engine/render/particles3d.h"
 #include "game/actors/character.h"
+#include "game/core/fx.h"
 
 namespace zd::game {
 namespace {
 
 struct Stage {
+    Fx fx;  // trails and jetpack flames are its emitters
     SceneTree tree;
     Character* body = nullptr;
     explicit Stage(const Record& look = Record(), const Record& over = Record::object()) {
