@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "engine/core/node.h"
 #include "engine/core/scene_tree.h"
 #include "engine/physics/body.h"
 #include "engine/physics/bullet_util.h"
@@ -130,10 +131,11 @@ World::~World() {
 }
 
 World& World::of(SceneTree& tree) {
-    // A tree never outlives its bodies (they leave the world on exit), so a world left behind
-    // by a destroyed tree is empty and harmless to reuse.
-    static std::map<const SceneTree*, std::unique_ptr<World>> worlds;
-    auto& w = worlds[&tree];
+    // Keyed by the tree's root node, whose id no later tree shares. The worlds of trees that
+    // are gone hold no bodies any more (bodies leave on exit) and are dropped here.
+    static std::map<ObjectId, std::unique_ptr<World>> worlds;
+    std::erase_if(worlds, [](const auto& w) { return !Object::alive(w.first) && w.second->body_count() == 0; });
+    auto& w = worlds[tree.root()->id()];
     if (!w) w = std::make_unique<World>();
     return *w;
 }

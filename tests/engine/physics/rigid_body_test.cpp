@@ -89,5 +89,17 @@ TEST(RigidBodies, ContinuousCollisionStopsAFastBall) {
     EXPECT_GT(b->position().y, 0.0f);
 }
 
+TEST(RigidBodies, EveryTreeGetsAWorldOfItsOwn) {
+    // Trees made one after another (perhaps at the same address) never share a world: a new
+    // tree's first step simulates.
+    for (int round = 0; round < 3; ++round) {
+        PhysicsScene s;
+        EXPECT_EQ(s.world.body_count(), 0u);
+        auto* b = add_ball(s, {0, 10, 0}, 4, 1);
+        s.tree.step();
+        EXPECT_NEAR(b->linear_velocity().y, -9.8f / 60.0f, 1e-3f) << round;
+    }
+}
+
 }  // namespace
 }  // namespace zd::physics
