@@ -52,7 +52,8 @@ void BM_Rays10k(benchmark::State& state) {
     int hits = 0;
     for (auto _ : state) {
         for (int i = 0; i < 10000; ++i) {
-            const float x = static_cast<float>(rng.range(-700, 700)), z = static_cast<float>(rng.range(-700, 700));
+            const float x = static_cast<float>(rng.range(-700, 700)),
+                        z = static_cast<float>(rng.range(-700, 700));
             const float h = w.terrain->height_at(x, z);
             // Half straight down, half level shots 80 m long at chest height.
             glm::vec3 from(x, h + 1.4f, z), to(x, h - 5.0f, z);

@@ -59,6 +59,18 @@ int hit_shape(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo
     return b->shape_of_child(info ? info->m_triangleIndex : 0);
 }
 
+RayHit hit_of(const btVector3& at, const btVector3& normal, const btCollisionObject* o, int shape,
+              float fraction) {
+    RayHit h;
+    h.hit = true;
+    h.position = to_glm(at);
+    h.normal = to_glm(normal.normalized());
+    h.body = body_of(o);
+    h.shape = shape;
+    h.fraction = fraction;
+    return h;
+}
+
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     RayCallback(const btVector3& from, const btVector3& to, const Query& q)
         : ClosestRayResultCallback(from, to), q_(q) {}
@@ -134,7 +146,8 @@ World& World::of(SceneTree& tree) {
     // Keyed by the tree's root node, whose id no later tree shares. The worlds of trees that
     // are gone hold no bodies any more (bodies leave on exit) and are dropped here.
     static std::map<ObjectId, std::unique_ptr<World>> worlds;
-    std::erase_if(worlds, [](const auto& w) { return !Object::alive(w.first) && w.second->body_count() == 0; });
+    std::erase_if(worlds,
+                  [](const auto& w) { return !Object::alive(w.first) && w.second->body_count() == 0; });
     auto& w = worlds[tree.root()->id()];
     if (!w) w = std::make_unique<World>();
     return *w;
@@ -163,13 +176,8 @@ RayHit World::ray(const glm::vec3& from, const glm::vec3& to, const Query& q) co
     RayCallback cb(a, b, q);
     dyn_->rayTest(a, b, cb);
     if (!cb.hasHit()) return out;
-    out.hit = true;
-    out.position = to_glm(cb.m_hitPointWorld);
-    out.normal = to_glm(cb.m_hitNormalWorld.normalized());
-    out.body = body_of(cb.m_collisionObject);
-    out.shape = cb.shape;
-    out.fraction = cb.m_closestHitFraction;
-    return out;
+    return hit_of(cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_collisionObject, cb.shape,
+                  cb.m_closestHitFraction);
 }
 
 std::vector<Body*> World::overlap_sphere(const glm::vec3& center, float radius, const Query& q) const {
@@ -192,13 +200,8 @@ RayHit World::sweep(const btConvexShape& shape, const Transform3& from, const Tr
     SweepCallback cb(a.getOrigin(), b.getOrigin(), q);
     dyn_->convexSweepTest(&shape, a, b, cb, 0.0f);
     if (!cb.hasHit()) return out;
-    out.hit = true;
-    out.position = to_glm(cb.m_hitPointWorld);
-    out.normal = to_glm(cb.m_hitNormalWorld.normalized());
-    out.body = body_of(cb.m_hitCollisionObject);
-    out.shape = cb.shape;
-    out.fraction = cb.m_closestHitFraction;
-    return out;
+    return hit_of(cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_hitCollisionObject, cb.shape,
+                  cb.m_closestHitFraction);
 }
 
 void World::add(Body& body) {
