@@ -144,6 +144,11 @@ std::size_t AudioServer::open_voice_count() const {
 }
 
 void AudioServer::set_listener(const glm::vec3& pos, const glm::vec3& forward, const glm::vec3& up) {
+    const auto finite = [](const glm::vec3& v) {
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    };
+    if (!finite(pos) || !finite(forward) || !finite(up)) return;
+    listener_ = pos;
     backend_->set_listener(pos, forward, up);
 }
 

@@ -57,8 +57,10 @@ public:
     bool playing(VoiceId voice) const;
     std::size_t open_voice_count() const;
 
+    // Where positional voices are heard from (at the origin, looking down -z, until set).
     void set_listener(const glm::vec3& pos, const glm::vec3& forward = {0, 0, -1},
                       const glm::vec3& up = {0, 1, 0});
+    const glm::vec3& listener_position() const { return listener_; }
 
     struct Play {
         const SampleBuffer* buffer = nullptr;
@@ -86,6 +88,7 @@ private:
     std::unique_ptr<AudioBackend> backend_;
     std::vector<Voice> voices_;
     double master_db_ = 0.0;
+    glm::vec3 listener_{0.0f};
     std::array<Play, RECENT_PLAYS> recent_{};
     std::uint64_t play_count_ = 0;
 };

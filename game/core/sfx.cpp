@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/render/camera3d.h"
 #include "game/core/fx.h"
 #include "game/core/save.h"
 #include "game/core/sfx_synth.h"
@@ -107,6 +108,13 @@ std::unique_ptr<AudioPlayer> Sfx::loop(const std::string& sound, double volume_d
     player->stream = std::move(looped);
     player->volume_db = volume_db;
     return player;
+}
+
+void Sfx::process(double) {
+    const Camera3D* cam = Camera3D::current();
+    if (!cam || !cam->is_inside_tree()) return;
+    const Transform3 t = cam->global_transform();
+    AudioServer::get().set_listener(t.origin, -t.basis[2], t.basis[1]);
 }
 
 double Sfx::volume_to_db(double v) {

@@ -63,6 +63,9 @@ public:
     int synth_count() const { return synth_count_; }
     std::size_t cached_count() const;
 
+    // Positional sounds are heard from the current camera.
+    void process(double dt) override;
+
     AudioPlayer* player_2d(int i) const { return pool_2d_[i]; }
     AudioPlayer3D* player_3d(int i) const { return pool_3d_[i]; }
 

@@ -94,6 +94,9 @@ TEST(AudioServer, BadSettingsAreMended) {
         EXPECT_DOUBLE_EQ(p->settings.pitch, c.want_pitch);
         EXPECT_TRUE(std::isfinite(p->settings.position.x));
     }
+    a.set_listener({1, 2, 3});
+    a.set_listener({static_cast<float>(nan), 0, 0});
+    EXPECT_EQ(a.listener_position(), glm::vec3(1, 2, 3)) << "a listener that is not a number is ignored";
     a.close_voice(v);
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/core/scene_tree.h"
+#include "engine/render/camera3d.h"
 #include "game/core/fx.h"
 #include "game/core/save.h"
 #include "support/alloc_count.h"
@@ -87,6 +88,17 @@ TEST_F(SfxTest, PositionalPlayersAttenuateAsSet) {
     EXPECT_DOUBLE_EQ(last().settings.unit_size, 9.0);
     EXPECT_DOUBLE_EQ(last().settings.max_distance, 90.0);
     EXPECT_DOUBLE_EQ(last().settings.volume_db, 2.0);
+}
+
+TEST_F(SfxTest, SoundsAreHeardFromTheCurrentCamera) {
+    auto* cam = tree.root()->add<Camera3D>();
+    cam->set_position({4, 5, 6});
+    cam->make_current();
+    tree.step();
+    EXPECT_EQ(audio->listener_position(), glm::vec3(4, 5, 6));
+    cam->set_position({-1, 0, 2});
+    tree.step();
+    EXPECT_EQ(audio->listener_position(), glm::vec3(-1, 0, 2));
 }
 
 TEST_F(SfxTest, ASoundAllocatesNothingAfterItsFirstUse) {
