@@ -6,6 +6,7 @@
 
 #include "engine/core/scene_tree.h"
 #include "engine/input/input.h"
+#include "game/core/save.h"
 
 namespace zd::game {
 
@@ -79,6 +80,8 @@ void Fx::reset_time() {
 
 void Fx::rumble(double weak, double strong, double duration) {
     if (!std::isfinite(weak) || !std::isfinite(strong) || !std::isfinite(duration)) return;
+    // The player may turn vibration off in the settings.
+    if (const Save* save = Save::ptr(); save && save->setting("vibration") == Record(false)) return;
     last_rumble_ = {std::clamp(weak, 0.0, 1.0), std::clamp(strong, 0.0, 1.0), std::clamp(duration, 0.0, 5.0)};
     if (input::Input* in = input::Input::ptr())
         in->pads().rumble(static_cast<float>(last_rumble_.weak), static_cast<float>(last_rumble_.strong),

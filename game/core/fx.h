@@ -130,7 +130,8 @@ public:
     void reset_time();
 
     // Vibrates the first connected gamepad (motor magnitudes 0 to 1) for `duration` seconds;
-    // nothing without a pad. The last request is kept either way.
+    // nothing without a pad, or while the profile's `vibration` setting is off. The last
+    // request handed to the pads is kept (whether or not a pad is there).
     void rumble(double weak, double strong, double duration);
     struct Rumble {
         double weak = 0.0, strong = 0.0, duration = 0.0;

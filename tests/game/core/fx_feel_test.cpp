@@ -4,6 +4,8 @@
 
 #include "engine/core/scene_tree.h"
 #include "game/core/fx.h"
+#include "game/core/save.h"
+#include "support/temp_dir.h"
 
 namespace zd::game {
 namespace {
@@ -132,6 +134,19 @@ TEST_F(FxFeelTest, RumbleKeepsTheClampedRequest) {
     EXPECT_DOUBLE_EQ(fx->last_rumble().weak, 0.3);
     EXPECT_DOUBLE_EQ(fx->last_rumble().strong, 1.0);
     EXPECT_DOUBLE_EQ(fx->last_rumble().duration, 0.2);
+}
+
+TEST(FxRumble, TheVibrationSettingTurnsItOff) {
+    test::TempDir dir;
+    SceneTree tree;
+    auto* save = tree.root()->add<Save>(dir.file("save.json"));
+    save->load_game();
+    auto* fx = tree.root()->add<Fx>();
+    fx->rumble(0.5, 0.5, 0.1);
+    EXPECT_DOUBLE_EQ(fx->last_rumble().weak, 0.5);
+    save->set_setting("vibration", false);
+    fx->rumble(0.9, 0.9, 0.3);
+    EXPECT_DOUBLE_EQ(fx->last_rumble().weak, 0.5);
 }
 
 TEST_F(FxFeelTest, NoticesAreRaisedAsSignals) {
