@@ -39,8 +39,6 @@ void Renderer::enter_tree() {
     app->add_draw_pass(this, DRAW_ORDER, [this](const Viewport& vp) { draw(vp); });
 }
 
-void Renderer::exit_tree() {}
-
 const Camera3D* Renderer::active_camera() const {
     if (!tree()) return nullptr;
     Camera3D* cur = Camera3D::current();

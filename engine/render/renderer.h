@@ -61,7 +61,6 @@ public:
     const Camera3D* active_camera() const;
 
     void enter_tree() override;
-    void exit_tree() override;
 
 private:
     void draw(const Viewport& vp);

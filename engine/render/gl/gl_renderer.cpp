@@ -104,7 +104,17 @@ struct GlRenderer::Impl {
         return m;
     }();
 
+    // Reversed depth (1 near, 0 far, in a float buffer) keeps distant surfaces apart where a
+    // plain 24-bit buffer would make the far shore and the water flicker.
+    const bool reversed_z = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
+    GLenum depth_less = GL_LESS, depth_lequal = GL_LEQUAL;
+
     Impl() {
+        if (reversed_z) {
+            targets.depth_format = GL_DEPTH_COMPONENT32F;
+            depth_less = GL_GREATER;
+            depth_lequal = GL_GEQUAL;
+        }
         std::string err;
         auto must = [&](GlProgram& p, const std::string& vs, const std::string& fs, const char* what) {
             if (!p.build(vs, fs, err)) logf("Renderer: the {} shader did not compile: {}", what, err);
@@ -273,7 +283,14 @@ struct GlRenderer::Impl {
     void setup_frame(const RenderList& list, const Environment& env) {
         ++frame;
         fu = FrameUniforms{};
-        fu.view_proj = list.view.projection * list.view.view;
+        glm::mat4 proj = list.view.projection;
+        if (reversed_z) {
+            // Depth n/(-z): 1 at the near plane, 0 at the far one.
+            const float n = list.view.near, f = list.view.far;
+            proj[2][2] = n / (f - n);
+            proj[3][2] = f * n / (f - n);
+        }
+        fu.view_proj = proj * list.view.view;
         fu.eye = list.view.eye;
         fu.eye_basis = list.view.eye_basis;
         fu.time = static_cast<float>(time);
@@ -355,13 +372,16 @@ struct GlRenderer::Impl {
         glUniform1f(sky.loc("u_sun_cos"), sun ? std::cos(glm::radians(env.sun_disc_size * 0.5f)) : 1.0f);
         glUniform4fv(sky.loc("u_fog"), 1, glm::value_ptr(env.fog_sky ? fu.fog : glm::vec4(0.0f)));
         glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
+        glDepthFunc(depth_lequal);
+        // At the far plane: only where nothing was drawn.
+        if (reversed_z) glDepthRange(0.0, 0.0);
         glDepthMask(GL_FALSE);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         glBindVertexArray(empty_vao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
-        glDepthFunc(GL_LESS);
+        glDepthRange(0.0, 1.0);
+        glDepthFunc(depth_less);
         ++stats.draw_calls;
     }
 
@@ -463,9 +483,13 @@ struct GlRenderer::Impl {
         const glm::vec3 bg = linear(env.background);
         glClearColor(bg.r, bg.g, bg.b, env.background.a);
         glDepthMask(GL_TRUE);
+        if (reversed_z) {
+            glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+            glClearDepth(0.0);
+        }
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
+        glDepthFunc(depth_less);
         for (const auto& b : list.opaque)
             if (bind_material(*b.material)) draw_instances(b);
         sky_pass(list, env);
@@ -476,6 +500,11 @@ struct GlRenderer::Impl {
         stats.batches = static_cast<int>(list.opaque.size() + list.transparent.size());
         glDepthMask(GL_TRUE);
         glBindVertexArray(0);
+        if (reversed_z) {
+            glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+            glClearDepth(1.0);
+        }
+        glDepthFunc(GL_LESS);
         targets.resolve();
         const bool glow = glow_pass(env);
         composite_pass(env, glow, out_fbo, out_w, out_h);

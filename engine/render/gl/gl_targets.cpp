@@ -21,7 +21,7 @@ void GlTexTarget::release() {
     width = height = 0;
 }
 
-void GlTexTarget::ensure(int w, int h, GLenum format, bool with_depth) {
+void GlTexTarget::ensure(int w, int h, GLenum format, bool with_depth, GLenum depth_format) {
     if (fbo && w == width && h == height && (depth != 0) == with_depth) return;
     release();
     width = w;
@@ -37,7 +37,7 @@ void GlTexTarget::ensure(int w, int h, GLenum format, bool with_depth) {
     if (with_depth) {
         glGenRenderbuffers(1, &depth);
         glBindRenderbuffer(GL_RENDERBUFFER, depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glRenderbufferStorage(GL_RENDERBUFFER, depth_format, w, h);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
@@ -57,7 +57,9 @@ GlTargets::~GlTargets() {
 
 void GlTargets::ensure_scene(int w, int h, int samples) {
     samples_ = samples;
-    resolved.ensure(w, h, GL_RGBA16F, samples == 0);
+    if (depth_format != depth_format_used_) resolved.release();
+    depth_format_used_ = depth_format;
+    resolved.ensure(w, h, GL_RGBA16F, samples == 0, depth_format);
     if (samples == 0) return;
     if (ms_fbo_ && ms_w_ == w && ms_h_ == h && ms_samples_ == samples) return;
     if (!ms_fbo_) {
@@ -71,14 +73,14 @@ void GlTargets::ensure_scene(int w, int h, int samples) {
     glBindRenderbuffer(GL_RENDERBUFFER, ms_color_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA16F, w, h);
     glBindRenderbuffer(GL_RENDERBUFFER, ms_depth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, depth_format, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, ms_fbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, ms_color_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, ms_depth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         logf("Renderer: {} samples are not available; drawing without multisampling", samples);
         samples_ = 0;
-        resolved.ensure(w, h, GL_RGBA16F, true);
+        resolved.ensure(w, h, GL_RGBA16F, true, depth_format);
         ms_w_ = 0;
     }
 }

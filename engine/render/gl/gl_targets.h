@@ -14,7 +14,7 @@ struct GlTexTarget {
     int width = 0, height = 0;
     void release();
     // (Re)makes the target at this size and format; keeps it when nothing changed.
-    void ensure(int w, int h, GLenum format, bool with_depth);
+    void ensure(int w, int h, GLenum format, bool with_depth, GLenum depth_format = GL_DEPTH_COMPONENT24);
 };
 
 class GlTargets {
@@ -28,6 +28,8 @@ public:
     void ensure_scene(int w, int h, int samples);
     // The framebuffer to draw the scene into and the texture that holds it once resolved.
     GLuint scene_fbo() const { return samples_ > 0 ? ms_fbo_ : resolved.fbo; }
+    // Depth format of the scene target (a float one with reversed depth).
+    GLenum depth_format = GL_DEPTH_COMPONENT24;
     // Copies the multisampled image into `resolved` (nothing without multisampling).
     void resolve();
     void ensure_glow();
@@ -42,6 +44,7 @@ private:
     int samples_ = 0;
     GLuint ms_fbo_ = 0, ms_color_ = 0, ms_depth_ = 0;
     int ms_w_ = 0, ms_h_ = 0, ms_samples_ = 0;
+    GLenum depth_format_used_ = 0;
 };
 
 }  // namespace zd

@@ -18,23 +18,19 @@ constexpr int PAD = 1;
 
 std::vector<std::uint32_t> utf8_codepoints(const std::string& text) {
     std::vector<std::uint32_t> out;
-    for (std::size_t i = 0; i < text.size();) {
+    std::size_t i = 0;
+    while (i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || i + extra >= text.size() + (extra == 0 ? 1 : 0)) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        std::uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-        bool bad = false;
-        for (int k = 1; k <= extra; ++k) {
+        const int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < text.size();
+        std::uint32_t cp = extra <= 0 ? c : c & (0x3Fu >> extra);
+        for (int k = 1; ok && k <= extra; ++k) {
             const auto cc = static_cast<unsigned char>(text[i + k]);
-            if ((cc >> 6) != 2) bad = true;
-            cp = (cp << 6) | (cc & 0x3F);
+            ok = (cc >> 6) == 2;
+            cp = (cp << 6) | (cc & 0x3Fu);
         }
-        out.push_back(bad ? 0xFFFD : cp);
-        i += bad ? 1 : extra + 1;
+        out.push_back(ok ? cp : 0xFFFD);
+        i += ok ? static_cast<std::size_t>(extra) + 1 : 1;
     }
     return out;
 }

@@ -311,6 +311,26 @@ TEST_F(Render, OffscreenImageWithoutEnvironmentIsTransparentAround) {
     EXPECT_GT(img.pixel(48, 48)[1], img.pixel(48, 48)[0] + 40);
 }
 
+TEST_F(Render, DistantSurfacesCentimetresApartDoNotFight) {
+    // Two walls 5 cm apart, 1.5 km away, seen with a near plane of 5 cm.
+    camera({0, 0, 0}, {0, 0, -1})->near = 0.05f;
+    cam_->far = 4000.0f;
+    add_env(scene_)->environment.sky_enabled = false;
+    // The far one draws first, so the near one must win on depth alone.
+    scene_->add<MeshInstance3D>(Mesh::quad({2000, 2000}), flat(Color{0, 0, 1}))->set_position({0, 0, -1500.05f});
+    scene_->add<MeshInstance3D>(Mesh::quad({2000, 2000}), flat(Color{1, 0, 0}))->set_position({0, 0, -1500});
+    const Image img = image("depth_precision");
+    int red = 0, blue = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const std::uint8_t* q = img.pixel(x, y);
+            red += q[0] > 128 ? 1 : 0;
+            blue += q[2] > 128 ? 1 : 0;
+        }
+    EXPECT_GT(red, 500);
+    EXPECT_LT(blue, red / 50);
+}
+
 TEST_F(Render, ThousandsOfSharedDrawsCostAFewCalls) {
     camera({0, 5, 9}, {0, 0, 0});
     add_env(scene_);
