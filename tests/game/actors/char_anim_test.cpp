@@ -3,21 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "game/actors/char_anim.h"
+#include "anim_rig.h"
 
 namespace zd::game {
 namespace {
 
-constexpr double DT = 1.0 / 60.0;
-
-struct Rig {
-    PoseInputs in;
-    CharAnim anim{in};
-    void step(int n = 1) {
-        for (int i = 0; i < n; ++i) anim.update(DT);
-    }
-    glm::vec3 tgt(Ch c) const { return anim.target()[c]; }
-};
+using test::DT;
+using Rig = test::AnimRig;
 
 TEST(CharAnim, NewBodyEasesFromRestAtRate16) {
     Rig r;

@@ -30,16 +30,20 @@ protected:
         if (facing_camera) c->set_rotation({0, PI, 0});
         return static_cast<Character*>(stage_->add_child(std::move(c)));
     }
+    // Pixels of the rectangle that differ clearly between two pictures of one size.
+    static int differing(const Image& a, const Image& b, int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = std::max(0, y0); y < std::min(a.height, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(a.width, x1); ++x) {
+                const std::uint8_t *p = a.pixel(x, y), *q = b.pixel(x, y);
+                n += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 40;
+            }
+        return n;
+    }
     // Pixels within r of where p shows that differ clearly from the background.
     int changed(const Image& img, const Image& bg, const glm::vec3& p, int r) const {
         const glm::ivec2 q = pixel_of(p, img.width, img.height);
-        int n = 0;
-        for (int y = std::max(0, q.y - r); y < std::min(img.height, q.y + r); ++y)
-            for (int x = std::max(0, q.x - r); x < std::min(img.width, q.x + r); ++x) {
-                const std::uint8_t *a = img.pixel(x, y), *b = bg.pixel(x, y);
-                n += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 40;
-            }
-        return n;
+        return differing(img, bg, q.x - r, q.y - r, q.x + r, q.y + r);
     }
     // The stage rendered without the bodies, to tell a body from what is behind it.
     Image background(int w, int h) { return renderer_->render_to_image(stage_, cam_, w, h); }
@@ -181,7 +185,7 @@ TEST_F(CharacterShots, EveryWeaponModel) {
 // Frames of one body side by side in one picture.
 class StripShots : public CharacterShots {
 protected:
-    Image strip(Character* b, int frames, int steps_between, int w, int h, std::vector<Image>* each = nullptr) {
+    Image strip(int frames, int steps_between, int w, int h, std::vector<Image>* each) {
         Image out;
         out.width = w * frames;
         out.height = h;
@@ -194,7 +198,6 @@ protected:
                 for (int x = 0; x < w; ++x)
                     for (int k = 0; k < 4; ++k) out.pixel(f * w + x, y)[k] = img.pixel(x, y)[k];
         }
-        (void)b;
         return out;
     }
 };
@@ -206,13 +209,9 @@ TEST_F(StripShots, RunCycle) {
     b->move_local = {0, 1};
     for (int i = 0; i < 60; ++i) app_->tree().step();
     std::vector<Image> frames;
-    const Image img = strip(b, 6, 4, 256, 320, &frames);
+    const Image img = strip(6, 4, 256, 320, &frames);
     write_png(path("run_cycle"), img);
-    // the legs swing: the frames differ
-    float moved = 0;
-    for (int y = 0; y < 320; ++y)
-        for (int x = 0; x < 256; ++x) moved += std::abs(frames[0].pixel(x, y)[0] - frames[2].pixel(x, y)[0]);
-    EXPECT_GT(moved, 5000.0f);
+    EXPECT_GT(differing(frames[0], frames[2], 0, 0, 256, 320), 400) << "the legs swing";
 }
 
 TEST_F(StripShots, EmoteDance) {
@@ -220,12 +219,9 @@ TEST_F(StripShots, EmoteDance) {
     Character* b = body({0, 0, 0}, Db::get().skin_look("skin_punk"));
     b->set_mode("emote_dance");
     std::vector<Image> frames;
-    const Image img = strip(b, 6, 8, 256, 320, &frames);
+    const Image img = strip(6, 8, 256, 320, &frames);
     write_png(path("emote_dance"), img);
-    float moved = 0;
-    for (int y = 0; y < 320; ++y)
-        for (int x = 0; x < 256; ++x) moved += std::abs(frames[1].pixel(x, y)[1] - frames[3].pixel(x, y)[1]);
-    EXPECT_GT(moved, 5000.0f);
+    EXPECT_GT(differing(frames[1], frames[3], 0, 0, 256, 320), 400) << "the arms pump";
 }
 
 }  // namespace
