@@ -8,6 +8,8 @@
 #include "engine/input/input.h"
 #include "engine/os/env.h"
 #include "engine/os/platform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/gui.h"
 #include "game/core/fx.h"
 #include "game/core/game.h"
 #include "game/core/hints.h"
@@ -74,6 +76,7 @@ void Game::on_input(input::InputEvent& e) {
         case EventSource::PadAxis:
             if (e.source == EventSource::PadAxis && std::abs(e.value) <= PAD_AXIS_SWITCH) break;
             last_device = "pad";
+            focus_first_button();
             if (use_touch && auto_mode) {
                 set_touch(false);
                 last_device = "pad";
@@ -85,6 +88,13 @@ void Game::on_input(input::InputEvent& e) {
             if (!use_touch && text_setting("touch_mode") != "off") set_touch(true);
             break;
     }
+}
+
+// A pad player on a menu needs something focused to move from.
+void Game::focus_first_button() {
+    ui::Gui* gui = ui::Gui::current();
+    if (!current || current_name == "match" || !gui || gui->focused()) return;
+    if (ui::Button* b = ui::first_focusable_button(current)) b->grab_focus();
 }
 
 std::string Game::pad_family() const {

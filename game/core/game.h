@@ -108,6 +108,7 @@ private:
     void start_script(const std::string& path);
     void start_devices();
     void on_input(input::InputEvent& e);
+    void focus_first_button();
     void push_render_scale();
     void dynamic_resolution_step(double dt);
     std::string text_setting(const std::string& key) const;

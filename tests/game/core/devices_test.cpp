@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/input/actions.h"
+#include "engine/ui/button.h"
 #include "game/core/hints.h"
 #include "game/core/input_setup.h"
 #include "services_fixture.h"
@@ -155,6 +156,31 @@ TEST_F(DevicesTest, PadStickCountsPastFourTenths) {
     EXPECT_EQ(game->last_device, "kb");
     feed(pad_axis_event(SDL_CONTROLLER_AXIS_LEFTX, -0.5f));
     EXPECT_EQ(game->last_device, "pad");
+}
+
+TEST_F(DevicesTest, PadUseFocusesTheMenusFirstButtonWhenNothingHasFocus) {
+    boot();
+    ASSERT_EQ(gui->focused(), nullptr);
+    feed(pad_axis_event(SDL_CONTROLLER_AXIS_LEFTY, 0.3f));
+    EXPECT_EQ(gui->focused(), nullptr) << "a nudge is no pad use";
+    feed(pad_axis_event(SDL_CONTROLLER_AXIS_LEFTY, 0.5f));
+    auto* focused = dynamic_cast<ui::Button*>(gui->focused());
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused, ui::first_focusable_button(game->current));
+    EXPECT_EQ(focused->text, "PLAY");
+
+    auto* other = game->current->add<ui::Button>("OTHER");
+    other->grab_focus();
+    feed(pad_button_event(SDL_CONTROLLER_BUTTON_A, true));
+    EXPECT_EQ(gui->focused(), other) << "focus that is there stays";
+}
+
+TEST_F(DevicesTest, PadUseFocusesNothingInAMatch) {
+    boot();
+    game->go_to("match", Record::object(), true);
+    game->current->add<ui::Button>("IN MATCH");
+    feed(pad_button_event(SDL_CONTROLLER_BUTTON_A, true));
+    EXPECT_EQ(gui->focused(), nullptr);
 }
 
 TEST_F(DevicesTest, PadTurnsAutomaticTouchModeOffAndStaysThePad) {

@@ -15,6 +15,7 @@
 #include "engine/os/platform.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/control.h"
+#include "engine/ui/gui.h"
 #include "game/core/boot.h"
 #include "game/core/fx.h"
 #include "game/core/game.h"
@@ -37,6 +38,7 @@ protected:
         os::write_file_atomic(path, Record{{"settings", settings}}.dump());
         input::Actions::get().clear();
         renderer = tree.root()->add<Renderer>();
+        gui = tree.root()->add<ui::Gui>();
         install_services(tree.root());
         game = &Game::get();
         Fx::get().banner.connect(game, [this](const std::string& t, const std::string& s, const Color&) {
@@ -60,6 +62,7 @@ protected:
     zd::test::TempDir dir;
     SceneTree tree;
     Renderer* renderer = nullptr;
+    ui::Gui* gui = nullptr;
     Game* game = nullptr;
     ui::Control* host = nullptr;
     std::vector<std::string> banners;
