@@ -111,7 +111,7 @@ void Character::tick(double dt) {
     if (!built_ || lod_ == 2) return;
     if (!std::isfinite(dt) || dt < 0.0) dt = 0.0;
     clock_ += dt;
-    mode_t += dt;
+    mode_t = std::isfinite(mode_t) ? mode_t + dt : dt;  // a driver's clock that is no number restarts
     anim.update(dt);
     apply_pose();
     joint("glider")->set_visible(mode() == "glide");

@@ -355,3 +355,31 @@ TEST(Character, EveryGliderAndBackItemBuildsWithoutNaN) {
 
 }  // namespace
 }  // namespace zd::game
+
+namespace zd::game {
+namespace {
+
+TEST(Character, InputsThatAreNoNumbersLeaveEveryTransformFinite) {
+    Stage s(skin({{"back", "back_cape"}, {"glider", "glider_umbrella"}}));
+    Character& b = *s.body;
+    b.speed = NAN;
+    b.vy = INFINITY;
+    b.turn_rate = NAN;
+    b.fly_roll = NAN;
+    b.aim_pitch = NAN;
+    b.pose = "rifle";
+    b.aiming = true;
+    for (const char* m : {"", "glide", "fly", "dead", "emote_spin", "speed"}) {
+        b.set_mode(m);
+        b.mode_t = NAN;
+        b.tick(1.0 / 60.0);
+        b.tick(NAN);
+        s.steps(2);
+    }
+    b.play("flinch", NAN, Record{{"side", NAN}});
+    s.steps(3);
+    expect_finite(&b);
+}
+
+}  // namespace
+}  // namespace zd::game
