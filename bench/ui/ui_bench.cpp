@@ -86,6 +86,19 @@ void BM_Frame300(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame300)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The same window with nothing on it: what a frame costs without the interface.
+void BM_FrameEmpty(benchmark::State& state) {
+    AppConfig cfg;
+    App app(cfg);
+    if (app.headless()) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    for (int i = 0; i < 3; ++i) app.iterate();
+    for (auto _ : state) app.iterate();
+}
+BENCHMARK(BM_FrameEmpty)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 }  // namespace
 }  // namespace zd::ui
 

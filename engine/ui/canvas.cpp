@@ -157,9 +157,9 @@ void Canvas::emit(glm::vec2 p, Color c, glm::vec2 uv, float textured) {
 void Canvas::emit_tri(glm::vec2 a, Color ca, glm::vec2 b, Color cb, glm::vec2 c, Color cc) {
     use_texture(nullptr);
     const glm::vec2 w = font_.white_uv();
-    emit(a, ca, w);
-    emit(b, cb, w);
-    emit(c, cc, w);
+    emit(a, ca, w, SOLID);
+    emit(b, cb, w, SOLID);
+    emit(c, cc, w, SOLID);
 }
 
 void Canvas::rect_screen(glm::vec2 a, glm::vec2 b, Color c) {

@@ -25,8 +25,12 @@ struct UiVertex {
     glm::vec2 uv;
     Color color;
     glm::vec4 clip;  // x0, y0, x1, y1 in screen pixels
-    float textured;  // 0: coverage from the glyph atlas, 1: colour from the batch's texture
+    float textured;  // GLYPH, TEXTURED or SOLID
 };
+// How a vertex's fragments take their colour.
+constexpr float GLYPH = 0.0f;     // coverage from the glyph atlas
+constexpr float TEXTURED = 1.0f;  // the batch's texture
+constexpr float SOLID = 2.0f;     // the vertex colour alone
 
 // A run of vertices drawn with one texture (none: only the glyph atlas).
 struct DrawBatch {

@@ -24,7 +24,7 @@ out vec2 v_pos;
 out vec2 v_uv;
 out vec4 v_color;
 flat out vec4 v_clip;
-out float v_textured;
+flat out float v_textured;
 void main() {
     gl_Position = vec4(a_pos.x / u_screen.x * 2.0 - 1.0, 1.0 - a_pos.y / u_screen.y * 2.0, 0.0, 1.0);
     v_pos = a_pos;
@@ -40,13 +40,14 @@ in vec2 v_pos;
 in vec2 v_uv;
 in vec4 v_color;
 flat in vec4 v_clip;
-in float v_textured;
+flat in float v_textured;
 uniform sampler2D u_atlas;
 uniform sampler2D u_image;
 out vec4 o_color;
 void main() {
     if (v_pos.x < v_clip.x || v_pos.y < v_clip.y || v_pos.x >= v_clip.z || v_pos.y >= v_clip.w) discard;
-    if (v_textured > 0.5) o_color = v_color * texture(u_image, v_uv);
+    if (v_textured > 1.5) o_color = v_color;
+    else if (v_textured > 0.5) o_color = v_color * texture(u_image, v_uv);
     else o_color = vec4(v_color.rgb, v_color.a * texture(u_atlas, v_uv).r);
 }
 )";
@@ -203,8 +204,13 @@ void UiRenderer::draw(const Viewport& vp) {
     vertex_count_ = 0;
     if (!gui) return;
     gui->update_layout();
+    // Whatever the 3D passes left bound or switched on, the interface covers the window.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, vp.width, vp.height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(gl_->program);

@@ -22,6 +22,8 @@ constexpr Color rgb_hex(std::uint32_t rgb) {
 
 class Kit {
 public:
+    Kit() = delete;
+
     static constexpr Color BG = rgb_hex(0x0b1020);
     static constexpr Color PANEL = rgb_hex(0x151c33);
     static constexpr Color PANEL_LIGHT = rgb_hex(0x1e2747);

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "engine/ui/gui.h"
+
 namespace zd::ui {
 namespace {
 
@@ -129,6 +131,38 @@ TEST(CanvasTest, BadGeometryDrawsNothing) {
     canvas.polygon({{0, 0}, {1, 0}}, {1, 1, 1, 1});
     canvas.circle({0, 0}, -4, {1, 1, 1, 1});
     canvas.arc({0, 0}, 5, 0, std::nanf(""), {1, 1, 1, 1});
+    EXPECT_TRUE(canvas.vertices().empty());
+}
+
+}  // namespace
+}  // namespace zd::ui
+
+namespace zd::ui {
+namespace {
+
+TEST(PaintTest, OpacityMultipliesDownTheTreeAndHiddenElementsDrawNothing) {
+    CanvasLayer layer(0);
+    auto* outer = layer.add<ColorRect>();
+    outer->color = {1, 0, 0, 1};
+    outer->set_opacity(0.5f);
+    auto* inner = outer->add<ColorRect>();
+    inner->color = {0, 1, 0, 0.8f};
+    inner->set_opacity(0.5f);
+    outer->apply_layout({{0, 0}, {100, 100}});
+    inner->apply_layout({{10, 10}, {20, 20}});
+    Canvas canvas;
+    paint_layer(&layer, canvas);
+    ASSERT_EQ(canvas.vertices().size(), 12u);
+    EXPECT_FLOAT_EQ(canvas.vertices()[0].color.a, 0.5f);
+    EXPECT_FLOAT_EQ(canvas.vertices()[6].color.a, 0.2f);
+    EXPECT_EQ(canvas.vertices()[6].pos, glm::vec2(10, 10));
+    inner->hide();
+    canvas.clear();
+    paint_layer(&layer, canvas);
+    EXPECT_EQ(canvas.vertices().size(), 6u);
+    outer->set_opacity(0.0f);
+    canvas.clear();
+    paint_layer(&layer, canvas);
     EXPECT_TRUE(canvas.vertices().empty());
 }
 
