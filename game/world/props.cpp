@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/render/multi_mesh_instance.h"
+#include "game/core/game.h"
 #include "game/net/net.h"
 #include "game/world/mesh_util.h"
 #include "game/world/terrain.h"
@@ -124,6 +125,12 @@ bool casts_shadow(PropKind k) {
 }
 
 }  // namespace
+
+PropsQuality PropsQuality::current() {
+    const Game* g = Game::ptr();
+    if (!g) return {};
+    return {g->quality.grid, g->quality.tree_range, g->quality.prop_range};
+}
 
 const char* prop_kind_name(PropKind k) {
     static const char* names[] = {"pine", "pine_snow", "round", "dead", "cactus", "rock", "bush", "drybush"};

@@ -28,6 +28,9 @@ struct PropsQuality {
     double grid = 11.0;         // scatter grid, m (11 whenever the network is active)
     float tree_range = 380.0f;  // visibility of trees and rocks, m
     float prop_range = 180.0f;  // visibility of bushes, m
+
+    // The running game's preset (these defaults without one).
+    static PropsQuality current();
 };
 
 class Props : public Node3D {
@@ -42,9 +45,11 @@ public:
 
     // Starts the scatter; it advances once a frame and emits `populated` when every block,
     // mesh and collider exists.
-    void populate(const Terrain& t, int seed_value = 4242, const PropsQuality& quality = {});
+    void populate(const Terrain& t, int seed_value = 4242,
+                  const PropsQuality& quality = PropsQuality::current());
     // The whole scatter now (tests, tools).
-    void populate_now(const Terrain& t, int seed_value = 4242, const PropsQuality& quality = {});
+    void populate_now(const Terrain& t, int seed_value = 4242,
+                      const PropsQuality& quality = PropsQuality::current());
     bool is_populated() const { return stage_ == Stage::Done; }
     Signal<> populated;
 

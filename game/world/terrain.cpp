@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/body.h"
+#include "game/core/game.h"
 #include "game/net/net.h"
 
 namespace zd::game {
@@ -45,6 +46,10 @@ Terrain::Terrain() : Node3D("Terrain") {
 }
 
 Terrain::~Terrain() = default;
+
+void Terrain::configure() {
+    configure(Game::ptr() ? Game::get().quality.terrain_cell : 5.0);
+}
 
 void Terrain::configure(double preset_cell) {
     const Net* net = Net::ptr();

@@ -48,8 +48,10 @@ public:
     Terrain();
     ~Terrain() override;
 
-    // Fits the grid to a cell size (the quality preset's; 5 m whenever the network is active).
-    void configure(double preset_cell = 5.0);
+    // Fits the grid to the quality preset's cell size (5 m whenever the network is active);
+    // runs when the terrain is made.
+    void configure();
+    void configure(double preset_cell);
 
     float CELL = 5.0f;
     int N = 320;

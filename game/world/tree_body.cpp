@@ -1,11 +1,32 @@
 #include "game/world/tree_body.h"
 
-#include <cmath>
+#include <fmt/format.h>
 
+#include <cmath>
+#include <random>
+
+#include "engine/core/rng.h"
 #include "engine/render/multi_mesh_instance.h"
+#include "game/core/fx.h"
 #include "game/core/game.h"
+#include "game/core/sfx.h"
 
 namespace zd::game {
+
+namespace {
+
+const Color CHIPS{0.6f, 0.42f, 0.25f, 1.0f};
+const Color SPLINTERS{0.55f, 0.38f, 0.22f, 1.0f};
+const Color LEAVES{0.3f, 0.6f, 0.3f, 1.0f};
+const Color WOOD_TEXT{0xd9 / 255.0f, 0xa2 / 255.0f, 0x5a / 255.0f, 1.0f};
+
+// The pitch of a chop: varied per hit, never part of what peers must agree on.
+double chop_pitch() {
+    static Pcg32 rng(std::random_device{}());
+    return rng.range(0.85, 1.15);
+}
+
+}  // namespace
 
 TreeBody::TreeBody() : StaticBody("TreeBody") {
     set_collision_layer(1);
@@ -64,8 +85,14 @@ bool TreeBody::take_hit_shape(int shape_idx, float dmg, Node* source) {
     if (shape_idx < 0 || shape_idx >= static_cast<int>(entries.size())) return false;
     PropEntry& e = entries[shape_idx];
     if (!e.alive) return false;
-    if (e.hp < 0.0f) return true;  // rock: only sparks
+    Fx* fx = Fx::ptr();
+    if (e.hp < 0.0f) {  // rock: only sparks
+        if (fx) fx->sparks(e.pos + glm::vec3(0, 1, 0), {0, 1, 0}, Color(0.8f, 0.8f, 0.8f));
+        return true;
+    }
     if (std::isfinite(dmg)) e.hp -= dmg;
+    if (Sfx* sfx = Sfx::ptr()) sfx->play_at("tree_hit", e.pos, -2.0, chop_pitch());
+    if (fx) fx->burst(e.pos + glm::vec3(0, 1.5f, 0), CHIPS, 6, 3.0, 0.14, 0.5);
     if (e.hp <= 0.0f) fell(shape_idx, source);
     return true;
 }
@@ -87,6 +114,7 @@ void TreeBody::destroy_silent(int i) {
     if (i < 0 || i >= static_cast<int>(entries.size()) || !entries[i].alive) return;
     entries[i].alive = false;
     hide(i);
+    if (Fx* fx = Fx::ptr()) fx->debris(entries[i].pos + glm::vec3(0, 2, 0), SPLINTERS, 10, 6.0);
 }
 
 void TreeBody::fell(int i, Node* source) {
@@ -95,9 +123,19 @@ void TreeBody::fell(int i, Node* source) {
     e.alive = false;
     if (destroyed_cb) destroyed_cb(net_index, i);
     hide(i);
+    const glm::vec3 base = e.pos;
+    if (Sfx* sfx = Sfx::ptr()) sfx->play_at("wood_break", base);
+    Fx* fx = Fx::ptr();
+    if (fx) {
+        fx->debris(base + glm::vec3(0, 2, 0), SPLINTERS, 14, 7.0);
+        fx->burst(base + glm::vec3(0, 3, 0), LEAVES, 10, 4.0, 0.3, 0.8);
+    }
     const double gain = Game::ptr() ? Game::get().rule("wood_gain") : 1.0;
     const int wood = static_cast<int>(std::lround(e.wood * gain));
-    if (auto* taker = dynamic_cast<WoodTaker*>(source)) taker->add_wood(wood);
+    if (auto* taker = dynamic_cast<WoodTaker*>(source)) {
+        taker->add_wood(wood);
+        if (fx) fx->text_popup(base + glm::vec3(0, 2.5f, 0), fmt::format("+{} wood", wood), WOOD_TEXT, 40);
+    }
 }
 
 void TreeBody::hide(int i) {

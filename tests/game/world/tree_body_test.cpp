@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_server.h"
 #include "engine/core/scene_tree.h"
 #include "engine/physics/world.h"
 #include "engine/render/multi_mesh_instance.h"
+#include "game/core/fx.h"
+#include "game/core/sfx.h"
 
 namespace zd::game {
 namespace {
@@ -133,6 +136,47 @@ TEST(TreeBody, RegistryNeverHoldsAFreedBody) {
     g.tree.step();
     EXPECT_EQ(TreeBody::find(3), nullptr);
     EXPECT_EQ(TreeBody::registry_size(), 0u);
+}
+
+TEST(TreeBody, HitsAndFellingsAreHeardAndSeen) {
+    AudioServer::start(AudioServer::Output::Null);
+    Grove g;
+    auto* fx = g.tree.root()->add<Fx>();
+    auto* sfx = g.tree.root()->add<Sfx>();
+    struct Heard {
+        std::string sound;
+        glm::vec3 pos;
+        double db, pitch;
+    };
+    std::vector<Heard> heard;
+    std::vector<FxCall> seen;
+    sfx->mirror = [&](const std::string& s, const glm::vec3& p, double db, double pitch) {
+        heard.push_back({s, p, db, pitch});
+    };
+    fx->mirror = [&](const FxCall& c) { seen.push_back(c); };
+    Lumberjack lj;
+
+    g.body->take_hit_shape(0, 45, &lj);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].sound, "tree_hit");
+    EXPECT_EQ(heard[0].pos, glm::vec3(0, 0, 0));
+    EXPECT_EQ(heard[0].db, -2.0);
+    EXPECT_GE(heard[0].pitch, 0.85);
+    EXPECT_LE(heard[0].pitch, 1.15);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].name, "burst");  // the chips
+
+    g.body->take_hit_shape(0, 45, &lj);  // fells it
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[2].sound, "wood_break");
+    EXPECT_EQ(seen.size(), 4u);  // chips again, then splinters and leaves
+
+    heard.clear();
+    g.body->take_hit_shape(4, 30, &lj);  // the rock only sparks
+    g.body->destroy_silent(1);           // silent: no sound
+    EXPECT_TRUE(heard.empty());
+    fx->mirror = nullptr;
+    sfx->mirror = nullptr;
 }
 
 }  // namespace
