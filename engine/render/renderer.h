@@ -4,9 +4,10 @@
 // one (servers, tests) the same scene tree exists and nothing is drawn.
 //
 // A frame: gather the tree into a RenderList (culling, visibility ranges, batching of draws
-// that share a mesh and a material into instanced calls), draw sun shadows, then the sky, the
-// opaque batches, the transparent batches and labels back to front into a floating-point
-// target at the render scale, then glow, tone mapping and upscaling to the window.
+// that share a mesh and a material into instanced calls), draw the sun's shadow map, then the
+// opaque batches, the sky behind them, the transparent batches and labels back to front into a
+// floating-point target at the render scale, then glow, tone mapping and upscaling to the
+// window.
 #include <cstdint>
 #include <memory>
 

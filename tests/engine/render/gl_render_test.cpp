@@ -109,6 +109,29 @@ TEST_F(Render, VertexColoursTimesInstanceColours) {
     EXPECT_GT(right.g, 240);
 }
 
+TEST_F(Render, AlbedoTextureAndUprightBillboard) {
+    camera({0, 3, 5}, {0, 0, 0});
+    add_env(scene_)->environment.sky_enabled = false;
+    // Left half red, right half white.
+    auto img = std::make_shared<Image>();
+    img->width = 2;
+    img->height = 1;
+    img->rgba = {255, 0, 0, 255, 255, 255, 255, 255};
+    auto tex = flat(Color{1, 1, 1});
+    tex->albedo_texture = img;
+    tex->billboard = Billboard::FixedY;  // turns about y only: stays upright, faces the eye
+    scene_->add<MeshInstance3D>(Mesh::quad({2, 2}), tex);
+    const Image shot = image("texture_billboard");
+    const Rgb left = around(shot, {-0.7f, 0, 0});
+    const Rgb right = around(shot, {0.7f, 0, 0});
+    EXPECT_GT(left.r, 200);
+    EXPECT_LT(left.g, 40);
+    EXPECT_GT(right.g, 200);
+    // Upright: its top edge stands above the origin, not tipped back towards the eye's view.
+    EXPECT_GT(around(shot, {0, 0.9f, 0}).r, 200);
+    EXPECT_LT(around(shot, {0, 1.3f, 0}).r, 10);
+}
+
 TEST_F(Render, EmissionAboveOneGlows) {
     camera({0, 0, 6}, {0, 0, 0});
     auto m = lit(Color{1, 0.5f, 0.1f});
