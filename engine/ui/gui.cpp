@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/app/app.h"
+#include "engine/core/scene_tree.h"
 #include "engine/input/actions.h"
 #include "engine/input/binding.h"
 #include "engine/input/input.h"
@@ -206,7 +207,9 @@ void Gui::update_layout() {
         });
 }
 
-void Gui::process(double dt) {
+void Gui::process(double) {
+    // Real seconds: a hit-stop or a slowed game never freezes the caret or tooltips.
+    const double dt = tree() ? tree()->last_frame_dt() : 0.0;
     time_ += dt;
     if (!input_linked_) {
         if (input::Input* in = input::Input::ptr()) {
@@ -336,7 +339,8 @@ bool Gui::dispatch_pointer(const InputEvent& ev) {
         const Delivery d = deliver(under, e);
         if (d.handler && e.button == MOUSE_LEFT) grab_ = d.handler;
         // A press on something that takes no focus takes focus away.
-        if (e.button == MOUSE_LEFT && (!d.handler || d.handler->focus_mode == FocusMode::None))
+        if (e.button == MOUSE_LEFT && !dynamic_cast<PopupCatcher*>(d.handler) &&
+            (!d.handler || d.handler->focus_mode == FocusMode::None))
             set_focus(nullptr);
         return d.consumed;
     }
@@ -496,7 +500,8 @@ bool Gui::has_popup() const {
     });
 }
 
-Control* Gui::open_popup(std::unique_ptr<Control> popup) {
+Control* Gui::open_popup(std::unique_ptr<Control> popup, Control* owner) {
+    popup_owner_ = owner;
     CanvasLayer* layer = popup_layer();
     if (!catcher_ || catcher_->is_queued_for_deletion()) catcher_ = layer->add<PopupCatcher>();
     Control* p = static_cast<Control*>(layer->add_child(std::move(popup)));
@@ -508,7 +513,7 @@ void Gui::close_popups() {
     Control* f = focused_.get();
     for (Weak<Control>& w : popups_) {
         if (Control* p = w.get()) {
-            if (f && p->is_ancestor_of(f)) set_focus(nullptr);
+            if (f && p->is_ancestor_of(f)) set_focus(popup_owner_.get());
             // Hidden now, freed at the frame's end: the closing press may come from inside.
             p->hide();
             p->queue_free();

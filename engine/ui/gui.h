@@ -69,7 +69,8 @@ public:
     std::vector<Control*> focus_scope() const;
 
     // Pop-ups (lists, menus) sit on the pop-up layer; a press outside them closes them all.
-    Control* open_popup(std::unique_ptr<Control> popup);
+    // Focus inside a closing pop-up goes back to `owner`, the element that opened it.
+    Control* open_popup(std::unique_ptr<Control> popup, Control* owner = nullptr);
     void close_popups();
     bool has_popup() const;
     CanvasLayer* popup_layer();
@@ -103,6 +104,7 @@ private:
     Weak<CanvasLayer> popup_layer_;
     Weak<Control> catcher_, tooltip_;
     std::vector<Weak<Control>> popups_;
+    Weak<Control> popup_owner_;
     glm::vec2 pointer_{-1.0f};
     glm::vec2 press_pos_{0.0f};
     bool left_down_ = false;

@@ -88,7 +88,7 @@ void OptionList::press() {
     const float y =
         (r.end().y + 2 + need.y <= vh || r.pos.y - 2 - need.y < 0) ? r.end().y + 2 : r.pos.y - 2 - need.y;
     panel->set_rect({r.pos.x, y}, need);
-    Control* opened = gui->open_popup(std::move(panel));
+    Control* opened = gui->open_popup(std::move(panel), this);
     popup_ = opened;
     gui->update_layout();
     if (current)

@@ -163,11 +163,16 @@ TEST_F(PointerTest, OptionListOpensChoosesAndClosesOnOutsidePress) {
     click(glm::vec2(1000, 600));
     EXPECT_FALSE(gui->has_popup());
     EXPECT_EQ(chosen, -1);
+    EXPECT_TRUE(o->has_focus());
     tree.step();
     // Cancel closes it too; a choice of the selected entry fires nothing.
     click(o);
+    layout();
+    gui->navigate(Dir::Up);  // the keys move inside the list while it is open, from "High"
+    EXPECT_EQ(gui->focused(), find_button_by_text(gui->popup_layer(), "Medium"));
     EXPECT_TRUE(gui->cancel());
     EXPECT_FALSE(gui->has_popup());
+    EXPECT_TRUE(o->has_focus());  // back on the list that opened it
     o->choose(3);
     EXPECT_EQ(chosen, -1);
 }
