@@ -46,9 +46,6 @@ public:
     // The collisions of the last move, in the order they happened.
     const std::vector<SlideCollision>& slide_collisions() const { return collisions_; }
 
-protected:
-    void physics_process(double) override {}
-
 private:
     bool sweep(const glm::vec3& from, const glm::vec3& motion, RayHit& hit) const;
     void recover();

@@ -45,7 +45,10 @@ Terrain::Terrain() : Node3D("Terrain") {
     configure();
 }
 
-Terrain::~Terrain() = default;
+Terrain::~Terrain() {
+    // A batch still running writes into the row and chunk slots: it finishes before they go.
+    batch_.reset();
+}
 
 void Terrain::configure() {
     configure(Game::ptr() ? Game::get().quality.terrain_cell : 5.0);

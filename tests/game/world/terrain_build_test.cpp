@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +55,15 @@ TEST(TerrainBuild, CoarseCellBuildsFewerChunks) {
         if (c->name().rfind("Chunk", 0) == 0) ++chunks;
     EXPECT_EQ(chunks, 100);
     EXPECT_EQ(fractions.size(), 3u + 3u + 1u);  // 100 chunks report 3 times
+}
+
+TEST(TerrainBuild, ATerrainFreedWhileBuildingWaitsForItsJobs) {
+    for (auto jobs : {Terrain::Jobs::Workers, Terrain::Jobs::MainThread}) {
+        auto t = std::make_unique<Terrain>();
+        t->generate(jobs);
+        EXPECT_FALSE(t->is_built());
+        t.reset();
+    }
 }
 
 TEST(TerrainBuild, MapImageShowsWaterAndLand) {
