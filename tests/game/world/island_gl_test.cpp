@@ -171,5 +171,16 @@ TEST_F(IslandShots, OnTheBeachLookingAlongTheCoast) {
     EXPECT_GT(upper.sky, upper.total / 3);
 }
 
+TEST_F(IslandShots, AlongTheSilverRiver) {
+    ASSERT_TRUE(renderer_->drawing()) << "needs a display";
+    const auto& river = terrain_->rivers()[0];
+    const glm::vec2 a = river.pts[30], b = river.pts[38];
+    const glm::vec2 side = glm::normalize(glm::vec2(b.y - a.y, a.x - b.x)) * 14.0f;
+    const Image img =
+        shoot("island_river", ground(a.x + side.x, a.y + side.y, 3.0f), {b.x, river.levels[38], b.y}, 70.0f);
+    const Census lower = census(img, H / 2, H);
+    EXPECT_GT(lower.water, lower.total / 40);
+}
+
 }  // namespace
 }  // namespace zd::game
