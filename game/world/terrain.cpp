@@ -69,7 +69,10 @@ void Terrain::configure(double preset_cell) {
 // Biome weights: the point is warped by noise, then every seed weighs exp(-(d - dmin) / 55)
 // by its reach-scaled distance d.
 std::array<float, WorldData::BIOME_COUNT> Terrain::biome_weights(float xf, float zf) const {
-    const double x = xf, z = zf;
+    // A position that is not finite is taken at the nearest border of the square, like the
+    // grid queries do.
+    auto border = [](float v) { return std::isfinite(v) ? v : (v > 0 ? WorldData::HALF : -WorldData::HALF); };
+    const double x = border(xf), z = border(zf);
     const double wx = x + 120.0 * n_w_.at(x, z);
     const double wz = z + 120.0 * n_w_.at(z + 500.0, x - 500.0);
     std::array<double, 13> d{};

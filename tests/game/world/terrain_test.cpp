@@ -111,6 +111,9 @@ TEST(Terrain, NonFinitePositionsAnswerAsAtTheNearestBorder) {
         EXPECT_EQ(t.height_at(c.x, c.z), c.expect) << c.x << "," << c.z;
         EXPECT_TRUE(std::isfinite(t.water_level_at(c.x, c.z)));
         EXPECT_FALSE(t.is_water(c.x, c.z) && !t.is_water(c.x, c.z));
+        EXPECT_EQ(t.biome_at(c.x, c.z), t.biome_at(std::isfinite(c.x) ? c.x : (c.x > 0 ? 800.0f : -800.0f),
+                                                   std::isfinite(c.z) ? c.z : (c.z > 0 ? 800.0f : -800.0f)));
+        for (float w : t.biome_weights(c.x, c.z)) EXPECT_TRUE(std::isfinite(w));
         const glm::vec3 n = t.normal_at(c.x, c.z);
         EXPECT_TRUE(std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z));
     }
