@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <unordered_map>
 
 #include <glm/geometric.hpp>
@@ -36,16 +37,47 @@ struct Frustum {
     }
 };
 
+// What must match for two draws of a mesh to share a call: the material itself for shader
+// materials; for standard ones only their modes, texture and priority.
 struct BatchKey {
-    const Mesh* mesh;
-    const Material* material;
+    const Mesh* mesh = nullptr;
+    const void* material = nullptr;
+    const void* texture = nullptr;
+    unsigned modes = 0;
+    int priority = 0;
     bool operator==(const BatchKey&) const = default;
 };
 struct BatchKeyHash {
     std::size_t operator()(const BatchKey& k) const {
-        return std::hash<const void*>()(k.mesh) * 31u ^ std::hash<const void*>()(k.material);
+        std::size_t h = std::hash<const void*>()(k.mesh);
+        for (std::size_t v : {std::hash<const void*>()(k.material), std::hash<const void*>()(k.texture),
+                              static_cast<std::size_t>(k.modes), static_cast<std::size_t>(k.priority)})
+            h = h * 1000003u ^ v;
+        return h;
     }
 };
+
+BatchKey key_of(const Mesh* mesh, const Material* mat) {
+    BatchKey k;
+    k.mesh = mesh;
+    if (!mat) return k;
+    const auto* st = dynamic_cast<const StandardMaterial*>(mat);
+    if (!st) {
+        k.material = mat;
+        return k;
+    }
+    k.texture = st->albedo_texture.get();
+    k.priority = st->render_priority;
+    unsigned m = 0;
+    for (bool b : {st->transparency == Transparency::Alpha, st->blend == BlendMode::Add, st->shading == Shading::Unshaded,
+                   st->cull == CullMode::None, st->no_depth_test, st->depth_write, st->vertex_color_as_albedo,
+                   st->vertex_color_is_srgb})
+        m = m << 1 | (b ? 1u : 0u);
+    k.modes = m << 2 | static_cast<unsigned>(st->billboard);
+    return k;
+}
+
+float srgb_to_linear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
 
 class Collector {
 public:
@@ -95,7 +127,7 @@ private:
 
     DrawBatch& batch(std::vector<DrawBatch>& list, std::unordered_map<BatchKey, std::size_t, BatchKeyHash>& index,
                      const MeshRef& mesh, const std::shared_ptr<Material>& mat, bool by_material = true) {
-        const BatchKey key{mesh.get(), by_material ? mat.get() : nullptr};
+        const BatchKey key = key_of(mesh.get(), by_material ? mat.get() : nullptr);
         auto it = index.find(key);
         if (it != index.end()) return list[it->second];
         index.emplace(key, list.size());
@@ -107,12 +139,13 @@ private:
              bool cast_shadow, const Aabb& world_bounds, bool in_view) {
         const std::shared_ptr<Material>& mat = mat_in ? mat_in : default_material();
         if (in_view) {
-            if (mat->is_transparent()) batch(transparent_, transparent_index_, mesh, mat).instances.push_back({model, color});
-            else batch(out_.opaque, opaque_index_, mesh, mat).instances.push_back({model, color});
+            const DrawInstance inst = make_instance(model, color, *mat);
+            if (mat->is_transparent()) batch(transparent_, transparent_index_, mesh, mat).instances.push_back(inst);
+            else batch(out_.opaque, opaque_index_, mesh, mat).instances.push_back(inst);
         }
         if (cast_shadow && !mat->is_transparent() && in_.shadow_distance > 0.0f &&
             world_bounds.distance_to(out_.view.eye) < in_.shadow_distance)
-            batch(out_.shadow_casters, shadow_index_, mesh, mat, false).instances.push_back({model, color});
+            batch(out_.shadow_casters, shadow_index_, mesh, mat, false).instances.push_back({model, color, {}, 0.0f, 1.0f});
     }
 
     void visit(VisualInstance3D* v, bool interpolate) {
@@ -139,7 +172,7 @@ private:
             for (std::size_t i = 0; i < mm->instance_count(); ++i) {
                 const Transform3& it = mm->transforms()[i];
                 if (glm::determinant(it.basis) == 0.0f) continue;  // hidden
-                inst.push_back({base * it.to_mat4(), mm->colors()[i]});
+                inst.push_back(make_instance(base * it.to_mat4(), mm->colors()[i], *mat));
             }
             if (in_view) {
                 auto& list = mat->is_transparent() ? transparent_ : out_.opaque;
@@ -159,7 +192,7 @@ private:
                 if (!p.alive) continue;
                 glm::mat4 m = glm::translate(glm::mat4(1.0f), p.position);
                 m = glm::scale(m, glm::vec3(p.size));
-                b.instances.push_back({m, ps->particle_color(p)});
+                b.instances.push_back(make_instance(m, ps->particle_color(p), *mat));
             }
             if (b.instances.empty()) return;
             if (mat->is_transparent()) {
@@ -193,6 +226,22 @@ private:
 };
 
 }  // namespace
+
+DrawInstance make_instance(const glm::mat4& model, const Color& c, const Material& mat) {
+    const auto* st = dynamic_cast<const StandardMaterial*>(&mat);
+    if (!st) return {model, c, {}, 0.0f, 1.0f};
+    const Color& a = st->albedo;
+    DrawInstance d{model,
+                   {srgb_to_linear(a.r) * c.r, srgb_to_linear(a.g) * c.g, srgb_to_linear(a.b) * c.b, a.a * c.a},
+                   {},
+                   st->metallic,
+                   st->roughness};
+    if (st->emission_enabled) {
+        const Color& e = st->emission;
+        d.emission = glm::vec3(srgb_to_linear(e.r), srgb_to_linear(e.g), srgb_to_linear(e.b)) * st->emission_energy;
+    }
+    return d;
+}
 
 std::size_t RenderList::instance_count() const {
     std::size_t n = 0;

@@ -20,17 +20,29 @@ class Camera3D;
 class Label3D;
 class Node;
 
+// One copy of a mesh. With a StandardMaterial the material's own values travel with each
+// instance (`color` is then its albedo in linear light times the instance colour), so that
+// materials differing only in colour, emission, metallic or roughness share one draw.
 struct DrawInstance {
     glm::mat4 model{1.0f};
     Color color;
+    glm::vec3 emission{0.0f};  // linear, times its energy
+    float metallic = 0.0f;
+    float roughness = 1.0f;
 };
 
+// Instances of one mesh drawn in one call. `material` stands for all of them: a ShaderMaterial
+// batch holds that one material's instances; a StandardMaterial batch those of every standard
+// material with the same modes and texture.
 struct DrawBatch {
     MeshRef mesh;
     std::shared_ptr<Material> material;
     std::vector<DrawInstance> instances;
     float depth = 0.0f;  // view distance used to sort transparent batches (far first)
 };
+
+// The instance of `mesh`'s copy at `model` with `instance_color`, drawn with `mat`.
+DrawInstance make_instance(const glm::mat4& model, const Color& instance_color, const Material& mat);
 
 struct LabelDraw {
     const Label3D* label = nullptr;

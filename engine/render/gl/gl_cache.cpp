@@ -55,9 +55,9 @@ const GlCache::GpuMesh& GlCache::mesh(const MeshRef& m) {
         off += static_cast<std::size_t>(sizes[a]);
     }
     glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
-    for (GLuint a = 0; a < 5; ++a) {
+    for (GLuint a = 0; a < 7; ++a) {
         glEnableVertexAttribArray(4 + a);
-        glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, INSTANCE_FLOATS * sizeof(float),
+        glVertexAttribPointer(4 + a, a < 6 ? 4 : 1, GL_FLOAT, GL_FALSE, INSTANCE_FLOATS * sizeof(float),
                               reinterpret_cast<void*>(a * 4 * sizeof(float)));
         glVertexAttribDivisor(4 + a, 1);
     }

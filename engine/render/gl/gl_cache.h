@@ -14,7 +14,8 @@ namespace zd {
 
 class GlCache {
 public:
-    static constexpr int INSTANCE_FLOATS = 20;  // mat4 model + vec4 colour
+    // mat4 model, vec4 colour, vec4 (emission, metallic), roughness
+    static constexpr int INSTANCE_FLOATS = 25;
 
     struct GpuMesh {
         std::weak_ptr<const Mesh> source;

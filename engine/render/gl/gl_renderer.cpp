@@ -96,13 +96,7 @@ struct GlRenderer::Impl {
     double time = 0.0;
     std::vector<float> scratch;
     RenderStats stats;
-    std::shared_ptr<StandardMaterial> fallback_opaque = StandardMaterial::make();
-    std::shared_ptr<StandardMaterial> fallback_clear = [] {
-        auto m = StandardMaterial::make();
-        m->transparency = Transparency::Alpha;
-        m->albedo = Color{1, 1, 1, 0.5f};
-        return m;
-    }();
+    const std::shared_ptr<StandardMaterial> plain = StandardMaterial::make();
 
     // Reversed depth (1 near, 0 far, in a float buffer) keeps distant surfaces apart where a
     // plain 24-bit buffer would make the far shore and the water flicker.
@@ -213,14 +207,13 @@ struct GlRenderer::Impl {
                         },
                         value);
                 }
-            } else {
-                mat = sm->is_transparent() ? fallback_clear.get() : fallback_opaque.get();
             }
         }
         if (!prog) {
+            // A shader material that does not compile draws plain, in its own modes.
             const auto* st = dynamic_cast<const StandardMaterial*>(mat);
-            if (!st) st = fallback_opaque.get();
-            unsigned v = base_variant(*st);
+            unsigned v = base_variant(*mat);
+            if (!st) st = plain.get();
             if (st->billboard == Billboard::On) v |= V_BILLBOARD;
             if (st->billboard == Billboard::FixedY) v |= V_BILLBOARD_Y;
             if (st->vertex_color_as_albedo) v |= V_VERTEX_COLOR;
@@ -234,11 +227,6 @@ struct GlRenderer::Impl {
             if (!prog) return false;
             prog->use();
             set_frame_uniforms(*prog);
-            glUniform4f(prog->loc("u_albedo"), st->albedo.r, st->albedo.g, st->albedo.b, st->albedo.a);
-            glUniform1f(prog->loc("u_metallic"), st->metallic);
-            glUniform1f(prog->loc("u_roughness"), st->roughness);
-            const glm::vec3 e = st->emission_enabled ? linear(st->emission) * st->emission_energy : glm::vec3(0.0f);
-            glUniform3fv(prog->loc("u_emission"), 1, glm::value_ptr(e));
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, tex);
         }
@@ -264,10 +252,9 @@ struct GlRenderer::Impl {
         float* out = scratch.data();
         for (const auto& inst : b.instances) {
             std::copy_n(glm::value_ptr(inst.model), 16, out);
-            out[16] = inst.color.r;
-            out[17] = inst.color.g;
-            out[18] = inst.color.b;
-            out[19] = inst.color.a;
+            const float rest[9] = {inst.color.r,    inst.color.g,    inst.color.b,   inst.color.a, inst.emission.r,
+                                   inst.emission.g, inst.emission.b, inst.metallic, inst.roughness};
+            std::copy_n(rest, 9, out + 16);
             out += GlCache::INSTANCE_FLOATS;
         }
         glBindVertexArray(gm.vao);

@@ -22,6 +22,8 @@ layout(location = 5) in vec4 i_m1;
 layout(location = 6) in vec4 i_m2;
 layout(location = 7) in vec4 i_m3;
 layout(location = 8) in vec4 i_color;
+layout(location = 9) in vec4 i_emission_metallic;
+layout(location = 10) in float i_roughness;
 uniform mat4 u_view_proj;
 uniform mat3 u_camera_basis;
 out vec3 v_world_pos;
@@ -29,6 +31,8 @@ out vec3 v_normal;
 out vec3 v_local_pos;
 out vec2 v_uv;
 out vec4 v_color;
+flat out vec4 v_emission_metallic;
+flat out float v_roughness;
 )";
 
 const char* const VS_MAIN = R"(
@@ -68,6 +72,8 @@ void main() {
 #else
     v_color = i_color;
 #endif
+    v_emission_metallic = i_emission_metallic;
+    v_roughness = i_roughness;
     gl_Position = u_view_proj * vec4(wp, 1.0);
 }
 )";
@@ -78,6 +84,8 @@ in vec3 v_normal;
 in vec3 v_local_pos;
 in vec2 v_uv;
 in vec4 v_color;
+flat in vec4 v_emission_metallic;
+flat in float v_roughness;
 out vec4 o_color;
 uniform vec3 u_ambient;
 uniform int u_sun_count;
@@ -97,22 +105,19 @@ uniform vec4 u_fog;
 )";
 
 const char* const FS_STANDARD = R"(
-uniform vec4 u_albedo;
-uniform float u_metallic;
-uniform float u_roughness;
-uniform vec3 u_emission;
 uniform sampler2D u_texture;
+// The material's values come with each instance: its albedo (linear) is in v_color.
 void fragment(inout Surface s) {
-    vec4 a = vec4(to_linear(u_albedo.rgb), u_albedo.a) * v_color;
+    vec4 a = v_color;
 #ifdef TEXTURE
     vec4 t = texture(u_texture, v_uv);
     a *= vec4(to_linear(t.rgb), t.a);
 #endif
     s.albedo = a.rgb;
     s.alpha = a.a;
-    s.emission = u_emission;
-    s.metallic = u_metallic;
-    s.roughness = u_roughness;
+    s.emission = v_emission_metallic.rgb;
+    s.metallic = v_emission_metallic.a;
+    s.roughness = v_roughness;
 }
 )";
 

@@ -366,7 +366,7 @@ TEST_F(Render, ThousandsOfSharedDrawsCostAFewCalls) {
     scene_->add<MeshInstance3D>(Mesh::box({200, 0.2f, 200}), lit(Color{0.5f, 0.7f, 0.4f}))->set_position({0, -0.1f, 0});
     const Image img = frame("many_boxes");
     const RenderStats& st = renderer_->stats();
-    EXPECT_EQ(st.batches, 3);
+    EXPECT_EQ(st.batches, 2);  // the boxes in both colours, the ground
     EXPECT_LT(st.draw_calls, 20);
     EXPECT_GT(st.instances, 200);  // those in view
     // Between the boxes the ground lies partly in their shadows: dark and light ground side by side.

@@ -34,21 +34,52 @@ struct Scene {
     }
 };
 
-TEST(RenderList, DrawsSharingMeshAndMaterialBecomeOneBatch) {
+TEST(RenderList, BodiesWithMaterialsOfTheirOwnShareDrawsPerMesh) {
     Scene s;
     const MeshRef box = Mesh::box({1, 1, 1}), ball = Mesh::sphere(0.5f, 1.0f);
-    auto red = StandardMaterial::make(), blue = StandardMaterial::make();
-    // 24 bodies of 50 parts: 25 boxes and 25 balls each, in two materials.
+    // 24 bodies of 50 parts (boxes and balls), each body with two materials of its own colours;
+    // one glowing unshaded material stands apart by its modes.
+    auto visor = StandardMaterial::make();
+    visor->shading = Shading::Unshaded;
     for (int body = 0; body < 24; ++body) {
+        auto skin = StandardMaterial::make(), shirt = StandardMaterial::make();
+        skin->albedo = Color{1, 0.8f, 0.6f};
+        shirt->albedo = Color{0.1f * (body % 10), 0.2f, 0.9f};
+        shirt->emission_enabled = body == 3;
+        shirt->emission = Color{1, 0, 0};
+        shirt->emission_energy = 2.0f;
         auto* root = s.tree.root()->add<Node3D>();
         root->set_position({static_cast<float>(body % 6) - 3.0f, 0, -static_cast<float>(body / 6)});
         for (int p = 0; p < 50; ++p)
-            root->add<MeshInstance3D>(p % 2 ? box : ball, p % 4 < 2 ? red : blue)->set_scale(glm::vec3(0.1f));
+            root->add<MeshInstance3D>(p % 2 ? box : ball, p == 0 ? visor : (p % 4 < 2 ? skin : shirt))
+                ->set_scale(glm::vec3(0.1f));
     }
     const RenderList l = s.gather();
-    EXPECT_EQ(l.opaque.size(), 4u);
+    EXPECT_EQ(l.opaque.size(), 3u);  // boxes, balls, unshaded balls
     EXPECT_EQ(l.instance_count(), 24u * 50u);
-    for (const auto& b : l.opaque) EXPECT_GE(b.instances.size(), 24u * 12u);
+    // Each instance carries its own material's values.
+    std::size_t glowing = 0, blue = 0;
+    for (const auto& b : l.opaque)
+        for (const auto& i : b.instances) {
+            glowing += i.emission.r > 1.9f ? 1 : 0;
+            blue += i.color.b > 0.7f && i.color.r < 0.8f ? 1 : 0;
+        }
+    EXPECT_EQ(glowing, 24u);  // body 3's shirt parts
+    EXPECT_EQ(blue, 24u * 24u);
+}
+
+TEST(RenderList, ShaderMaterialsAndModesKeepTheirOwnBatches) {
+    Scene s;
+    const MeshRef box = Mesh::box({1, 1, 1});
+    auto a = ShaderMaterial::from_source("void fragment(inout Surface s) {}\n");
+    auto b = std::make_shared<ShaderMaterial>(a->shader());
+    auto two_sided = StandardMaterial::make();
+    two_sided->cull = CullMode::None;
+    for (const std::shared_ptr<Material>& m : std::vector<std::shared_ptr<Material>>{a, b, a, two_sided, nullptr})
+        s.tree.root()->add<MeshInstance3D>(box, m);
+    const RenderList l = s.gather();
+    EXPECT_EQ(l.opaque.size(), 4u);
+    EXPECT_EQ(l.opaque[0].instances.size(), 2u);
 }
 
 TEST(RenderList, MultiMeshInstancesJoinTheBatchAndCarryTheirColours) {
