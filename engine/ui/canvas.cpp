@@ -169,7 +169,7 @@ void Canvas::rect_screen(glm::vec2 a, glm::vec2 b, Color c) {
 
 void Canvas::rect(const Rect& r, Color c) {
     c = faded(c);
-    if (c.a <= 0.0f || r.size.x <= 0.0f || r.size.y <= 0.0f) return;
+    if (c.a <= 0.0f || !(r.size.x > 0.0f) || !(r.size.y > 0.0f) || !finite(r.pos) || !finite(r.size)) return;
     rect_screen(to_screen(r.pos), to_screen(r.end()), c);
 }
 
@@ -210,7 +210,7 @@ std::vector<glm::vec2> Canvas::rounded_outline(const Rect& r, const std::array<f
 }
 
 void Canvas::style_box(const Rect& r, const StyleBox& s) {
-    if (r.size.x <= 0.0f || r.size.y <= 0.0f) return;
+    if (!(r.size.x > 0.0f) || !(r.size.y > 0.0f) || !finite(r.pos) || !finite(r.size)) return;
     const bool round = std::any_of(s.radius.begin(), s.radius.end(), [](float v) { return v > 0.0f; });
     const Color bg = faded(s.bg);
     const Color border = faded(s.border);
@@ -307,7 +307,9 @@ void Canvas::polygon(const std::vector<glm::vec2>& points, Color c) {
 
 void Canvas::texture(const TexturePtr& tex, const Rect& r, Color modulate, glm::vec2 uv0, glm::vec2 uv1) {
     modulate = faded(modulate);
-    if (!tex || modulate.a <= 0.0f || r.size.x <= 0.0f || r.size.y <= 0.0f) return;
+    if (!tex || modulate.a <= 0.0f || !(r.size.x > 0.0f) || !(r.size.y > 0.0f) || !finite(r.pos) ||
+        !finite(r.size))
+        return;
     use_texture(tex);
     const glm::vec2 a = to_screen(r.pos), b = to_screen(r.end());
     emit(a, modulate, uv0, 1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/ui/gui.h"
 
 namespace zd::ui {
@@ -12,7 +13,22 @@ Control::Control() {
     set_physics_process(false);
 }
 
+namespace {
+
+// Numbers that are no numbers are refused with a warning; the element keeps what it had.
+bool all_finite(std::initializer_list<float> values, const char* what, const std::string& name) {
+    for (float v : values)
+        if (!std::isfinite(v)) {
+            logf("Interface element '{}': {} that are no numbers are ignored.", name, what);
+            return false;
+        }
+    return true;
+}
+
+}  // namespace
+
 void Control::set_anchors(float l, float t, float r, float b) {
+    if (!all_finite({l, t, r, b}, "anchors", name())) return;
     anchor_[0] = l;
     anchor_[1] = t;
     anchor_[2] = r;
@@ -20,6 +36,7 @@ void Control::set_anchors(float l, float t, float r, float b) {
 }
 
 void Control::set_offsets(float l, float t, float r, float b) {
+    if (!all_finite({l, t, r, b}, "offsets", name())) return;
     offset_[0] = l;
     offset_[1] = t;
     offset_[2] = r;
@@ -34,6 +51,16 @@ void Control::set_full_rect() {
 void Control::set_rect(glm::vec2 pos, glm::vec2 size) {
     set_anchors(0, 0, 0, 0);
     set_offsets(pos.x, pos.y, pos.x + size.x, pos.y + size.y);
+}
+
+void Control::set_min_size(glm::vec2 s) {
+    if (!all_finite({s.x, s.y}, "minimum sizes", name())) return;
+    custom_min_ = glm::max(s, glm::vec2(0.0f));
+}
+
+void Control::set_opacity(float a) {
+    if (!all_finite({a}, "opacities", name())) return;
+    opacity_ = std::clamp(a, 0.0f, 1.0f);
 }
 
 glm::vec2 Control::min_size() const {

@@ -50,7 +50,7 @@ public:
 
     // The minimum size asked for by the caller; the element is never laid out smaller than
     // this nor than its content.
-    void set_min_size(glm::vec2 s) { custom_min_ = s; }
+    void set_min_size(glm::vec2 s);
     glm::vec2 custom_min_size() const { return custom_min_; }
     glm::vec2 min_size() const;
     // What the content needs (text, children of a container, style margins).
@@ -80,7 +80,8 @@ public:
     bool is_visible_in_tree() const;
 
     float opacity() const { return opacity_; }
-    void set_opacity(float a) { opacity_ = a; }
+    // Clamped to 0..1.
+    void set_opacity(float a);
     float effective_opacity() const;
 
     MouseFilter mouse_filter() const { return mouse_filter_; }

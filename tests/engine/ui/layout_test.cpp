@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/ui/button.h"
 #include "engine/ui/containers.h"
 #include "engine/ui/label.h"
@@ -184,6 +187,24 @@ TEST_F(LayoutTest, DraggingTheContentScrollsAndCancelsTheButton) {
     gui->dispatch(InputEvent::move({bx, 400}, true));
     gui->dispatch(InputEvent::click({bx, 400}, false));
     EXPECT_EQ(sc->scroll().y, 300);
+}
+
+TEST_F(LayoutTest, NumbersThatAreNoNumbersAreRefused) {
+    auto* e = root->add<Control>();
+    e->set_rect({10, 20}, {30, 40});
+    const float nan = std::nanf("");
+    e->set_offsets(nan, 0, 0, 0);
+    e->set_anchors(0, std::numeric_limits<float>::infinity(), 0, 0);
+    e->set_min_size({nan, 5});
+    e->set_opacity(nan);
+    layout();
+    EXPECT_EQ(e->global_rect(), (Rect{{10, 20}, {30, 40}}));
+    EXPECT_EQ(e->custom_min_size(), glm::vec2(0, 0));
+    EXPECT_EQ(e->opacity(), 1.0f);
+    e->set_opacity(3.0f);
+    EXPECT_EQ(e->opacity(), 1.0f);
+    e->set_min_size({-5, 12});
+    EXPECT_EQ(e->custom_min_size(), glm::vec2(0, 12));
 }
 
 TEST_F(LayoutTest, ResizeNoticesFireOnlyOnChange) {
