@@ -103,6 +103,7 @@ Canvas::Canvas(Font& font) : font_(font), clip_(NO_CLIP) {}
 
 void Canvas::clear() {
     verts_.clear();
+    indices_.clear();
     batches_.clear();
     xf_stack_.clear();
     clip_stack_.clear();
@@ -137,7 +138,7 @@ void Canvas::pop_clip() {
 
 void Canvas::use_texture(const TexturePtr& tex) {
     if (batches_.empty()) {
-        batches_.push_back({tex, verts_.size(), 0});
+        batches_.push_back({tex, indices_.size(), 0});
         return;
     }
     DrawBatch& b = batches_.back();
@@ -146,25 +147,26 @@ void Canvas::use_texture(const TexturePtr& tex) {
         b.texture = tex;  // the batch held only atlas vertices so far
         return;
     }
-    batches_.push_back({tex, verts_.size(), 0});
+    batches_.push_back({tex, indices_.size(), 0});
 }
 
-void Canvas::emit(glm::vec2 p, Color c, glm::vec2 uv, float textured) {
+std::uint32_t Canvas::emit(glm::vec2 p, Color c, glm::vec2 uv, float textured) {
     verts_.push_back({p, uv, c, clip_, textured});
-    ++batches_.back().count;
+    return static_cast<std::uint32_t>(verts_.size() - 1);
 }
 
-void Canvas::emit_tri(glm::vec2 a, Color ca, glm::vec2 b, Color cb, glm::vec2 c, Color cc) {
-    use_texture(nullptr);
-    const glm::vec2 w = font_.white_uv();
-    emit(a, ca, w, SOLID);
-    emit(b, cb, w, SOLID);
-    emit(c, cc, w, SOLID);
+void Canvas::tri(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    indices_.insert(indices_.end(), {a, b, c});
+    batches_.back().count += 3;
 }
 
 void Canvas::rect_screen(glm::vec2 a, glm::vec2 b, Color c) {
-    emit_tri(a, c, {b.x, a.y}, c, b, c);
-    emit_tri(a, c, b, c, {a.x, b.y}, c);
+    use_texture(nullptr);
+    const std::uint32_t i = solid(a, c);
+    solid({b.x, a.y}, c);
+    solid(b, c);
+    solid({a.x, b.y}, c);
+    quad(i, i + 1, i + 2, i + 3);
 }
 
 void Canvas::rect(const Rect& r, Color c) {
@@ -301,8 +303,11 @@ void Canvas::polygon(const std::vector<glm::vec2>& points, Color c) {
         return;
     }
     const std::vector<int> tris = triangulate(pts);
+    use_texture(nullptr);
+    const std::uint32_t base = static_cast<std::uint32_t>(verts_.size());
+    for (glm::vec2 p : pts) solid(p, c);
     for (std::size_t i = 0; i + 2 < tris.size(); i += 3)
-        emit_tri(pts[tris[i]], c, pts[tris[i + 1]], c, pts[tris[i + 2]], c);
+        tri(base + tris[i], base + tris[i + 1], base + tris[i + 2]);
 }
 
 void Canvas::texture(const TexturePtr& tex, const Rect& r, Color modulate, glm::vec2 uv0, glm::vec2 uv1) {
@@ -312,12 +317,11 @@ void Canvas::texture(const TexturePtr& tex, const Rect& r, Color modulate, glm::
         return;
     use_texture(tex);
     const glm::vec2 a = to_screen(r.pos), b = to_screen(r.end());
-    emit(a, modulate, uv0, 1);
-    emit({b.x, a.y}, modulate, {uv1.x, uv0.y}, 1);
-    emit(b, modulate, uv1, 1);
-    emit(a, modulate, uv0, 1);
-    emit(b, modulate, uv1, 1);
-    emit({a.x, b.y}, modulate, {uv0.x, uv1.y}, 1);
+    const std::uint32_t i = emit(a, modulate, uv0, TEXTURED);
+    emit({b.x, a.y}, modulate, {uv1.x, uv0.y}, TEXTURED);
+    emit(b, modulate, uv1, TEXTURED);
+    emit({a.x, b.y}, modulate, {uv0.x, uv1.y}, TEXTURED);
+    quad(i, i + 1, i + 2, i + 3);
 }
 
 float Canvas::text(glm::vec2 baseline, std::string_view text, int size, Color c, HAlign align,
@@ -356,12 +360,11 @@ float Canvas::text(glm::vec2 baseline, std::string_view text, int size, Color c,
         } else if (g.size.x > 0) {
             use_texture(nullptr);
             const glm::vec2 a = pen + g.bearing, b = a + g.size;
-            emit(a, c, g.uv0);
+            const std::uint32_t i = emit(a, c, g.uv0);
             emit({b.x, a.y}, c, {g.uv1.x, g.uv0.y});
             emit(b, c, g.uv1);
-            emit(a, c, g.uv0);
-            emit(b, c, g.uv1);
             emit({a.x, b.y}, c, {g.uv0.x, g.uv1.y});
+            quad(i, i + 1, i + 2, i + 3);
         }
         pen.x += g.advance;
     }
@@ -386,11 +389,16 @@ void Canvas::fill_convex_screen(const std::vector<glm::vec2>& pts, Color c) {
         outer[i] = cur + m * k;
     }
     const Color clear = c.with_alpha(0.0f);
-    for (std::size_t i = 1; i + 1 < n; ++i) emit_tri(inner[0], c, inner[i], c, inner[i + 1], c);
+    use_texture(nullptr);
+    const std::uint32_t in0 = static_cast<std::uint32_t>(verts_.size());
+    for (glm::vec2 p : inner) solid(p, c);
+    const std::uint32_t out0 = static_cast<std::uint32_t>(verts_.size());
+    for (glm::vec2 p : outer) solid(p, clear);
+    const auto k = [](std::size_t v) { return static_cast<std::uint32_t>(v); };
+    for (std::size_t i = 1; i + 1 < n; ++i) tri(in0, in0 + k(i), in0 + k(i + 1));
     for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t j = (i + 1) % n;
-        emit_tri(inner[i], c, outer[i], clear, outer[j], clear);
-        emit_tri(inner[i], c, outer[j], clear, inner[j], c);
+        const std::uint32_t j = k((i + 1) % n);
+        quad(in0 + k(i), out0 + k(i), out0 + j, in0 + j);
     }
 }
 
@@ -415,23 +423,24 @@ void Canvas::stroke_screen(const std::vector<glm::vec2>& pts, bool closed, float
         normal[i] = m;
         miter[i] = 1.0f / std::max(glm::dot(m, n0), 0.35f);
     }
+    // Four vertices a point, across the line: outer fringe, solid edge, solid edge, outer fringe.
     const Color clear = c.with_alpha(0.0f);
+    use_texture(nullptr);
+    const std::uint32_t base = static_cast<std::uint32_t>(verts_.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const glm::vec2 d = normal[i] * miter[i];
+        solid(pts[i] + d * (hw + 1), clear);
+        solid(pts[i] + d * hw, c);
+        solid(pts[i] - d * hw, c);
+        solid(pts[i] - d * (hw + 1), clear);
+    }
     const std::size_t segs = closed ? n : n - 1;
     for (std::size_t s = 0; s < segs; ++s) {
-        const std::size_t i = s, j = (s + 1) % n;
-        const glm::vec2 ni = normal[i] * miter[i], nj = normal[j] * miter[j];
-        const glm::vec2 li = pts[i] + ni * hw, lj = pts[j] + nj * hw;
-        const glm::vec2 ri = pts[i] - ni * hw, rj = pts[j] - nj * hw;
-        const glm::vec2 loi = pts[i] + ni * (hw + 1), loj = pts[j] + nj * (hw + 1);
-        const glm::vec2 roi = pts[i] - ni * (hw + 1), roj = pts[j] - nj * (hw + 1);
-        if (hw > 0.0f) {
-            emit_tri(li, c, lj, c, rj, c);
-            emit_tri(li, c, rj, c, ri, c);
-        }
-        emit_tri(loi, clear, loj, clear, lj, c);
-        emit_tri(loi, clear, lj, c, li, c);
-        emit_tri(ri, c, rj, c, roj, clear);
-        emit_tri(ri, c, roj, clear, roi, clear);
+        const std::uint32_t i = base + static_cast<std::uint32_t>(s) * 4;
+        const std::uint32_t j = base + static_cast<std::uint32_t>((s + 1) % n) * 4;
+        quad(i, j, j + 1, i + 1);  // outer fringe
+        if (hw > 0.0f) quad(i + 1, j + 1, j + 2, i + 2);
+        quad(i + 2, j + 2, j + 3, i + 3);  // the other fringe
     }
 }
 

@@ -4,6 +4,7 @@
 // call plus one per change of image texture. Lines, arcs, discs and rounded shapes get a
 // one-pixel fringe that fades out (anti-aliasing); plain rectangles stay pixel-sharp.
 #include <array>
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <string_view>
@@ -32,11 +33,11 @@ constexpr float GLYPH = 0.0f;     // coverage from the glyph atlas
 constexpr float TEXTURED = 1.0f;  // the batch's texture
 constexpr float SOLID = 2.0f;     // the vertex colour alone
 
-// A run of vertices drawn with one texture (none: only the glyph atlas).
+// A run of indexed triangles drawn with one texture (none: only the glyph atlas).
 struct DrawBatch {
     TexturePtr texture;
-    std::size_t first = 0;
-    std::size_t count = 0;
+    std::size_t first = 0;  // into indices()
+    std::size_t count = 0;  // indices, three a triangle
 };
 
 // Triangulates a simple polygon of either winding by ear clipping: index triples into `points`.
@@ -86,6 +87,7 @@ public:
     Font& font() { return font_; }
 
     const std::vector<UiVertex>& vertices() const { return verts_; }
+    const std::vector<std::uint32_t>& indices() const { return indices_; }
     const std::vector<DrawBatch>& batches() const { return batches_; }
 
 private:
@@ -93,8 +95,16 @@ private:
         glm::vec2 offset{0.0f};
         float scale = 1.0f;
     };
-    void emit(glm::vec2 screen_pos, Color c, glm::vec2 uv, float textured = 0.0f);
-    void emit_tri(glm::vec2 a, Color ca, glm::vec2 b, Color cb, glm::vec2 c, Color cc);
+    // Adds a vertex; returns its index.
+    std::uint32_t emit(glm::vec2 screen_pos, Color c, glm::vec2 uv, float textured = GLYPH);
+    std::uint32_t solid(glm::vec2 screen_pos, Color c) {
+        return emit(screen_pos, c, font_.white_uv(), SOLID);
+    }
+    void tri(std::uint32_t a, std::uint32_t b, std::uint32_t c);
+    void quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+        tri(a, b, c);
+        tri(a, c, d);
+    }
     void use_texture(const TexturePtr& tex);
     // Screen-space helpers.
     void stroke_screen(const std::vector<glm::vec2>& pts, bool closed, float width, Color c);
@@ -110,6 +120,7 @@ private:
 
     Font& font_;
     std::vector<UiVertex> verts_;
+    std::vector<std::uint32_t> indices_;
     std::vector<DrawBatch> batches_;
     std::vector<Xf> xf_stack_;
     std::vector<glm::vec4> clip_stack_;

@@ -75,7 +75,7 @@ struct GlTexture {
 }  // namespace
 
 struct UiRenderer::Gl {
-    GLuint program = 0, vao = 0, vbo = 0, atlas = 0, blank = 0;
+    GLuint program = 0, vao = 0, vbo = 0, ibo = 0, atlas = 0, blank = 0;
     GLint u_screen = -1;
     std::uint64_t atlas_version = 0;
     std::unordered_map<const Texture*, GlTexture> textures;
@@ -85,6 +85,7 @@ struct UiRenderer::Gl {
         if (atlas) glDeleteTextures(1, &atlas);
         if (blank) glDeleteTextures(1, &blank);
         if (vbo) glDeleteBuffers(1, &vbo);
+        if (ibo) glDeleteBuffers(1, &ibo);
         if (vao) glDeleteVertexArrays(1, &vao);
         if (program) glDeleteProgram(program);
     }
@@ -103,8 +104,10 @@ struct UiRenderer::Gl {
         glUniform1i(glGetUniformLocation(program, "u_image"), 1);
         glGenVertexArrays(1, &vao);
         glGenBuffers(1, &vbo);
+        glGenBuffers(1, &ibo);
         glBindVertexArray(vao);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);  // kept by the vertex array
         const auto attr = [](GLuint i, int n, std::size_t off) {
             glEnableVertexAttribArray(i);
             glVertexAttribPointer(i, n, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(off));
@@ -224,13 +227,17 @@ void UiRenderer::draw(const Viewport& vp) {
         gl_->upload_atlas(canvas_.font());
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(canvas_.vertices().size() * sizeof(UiVertex)),
                      canvas_.vertices().data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(canvas_.indices().size() * sizeof(std::uint32_t)),
+                     canvas_.indices().data(), GL_STREAM_DRAW);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, gl_->atlas);
         for (const DrawBatch& b : canvas_.batches()) {
             if (b.count == 0) continue;
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, gl_->texture_of(b.texture));
-            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(b.first * sizeof(std::uint32_t)));
             ++draw_calls_;
         }
         vertex_count_ += canvas_.vertices().size();

@@ -72,7 +72,8 @@ TEST(CanvasTest, OneBatchUntilAnImageTextureChanges) {
     EXPECT_EQ(canvas.batches().size(), 2u);
     std::size_t total = 0;
     for (const DrawBatch& batch : canvas.batches()) total += batch.count;
-    EXPECT_EQ(total, canvas.vertices().size());
+    EXPECT_EQ(total, canvas.indices().size());
+    for (std::uint32_t i : canvas.indices()) EXPECT_LT(i, canvas.vertices().size());
 }
 
 TEST(CanvasTest, TransformsScaleOpacityAndClip) {
@@ -80,7 +81,8 @@ TEST(CanvasTest, TransformsScaleOpacityAndClip) {
     canvas.push_transform({100, 50}, 2.0f);
     canvas.set_opacity(0.5f);
     canvas.rect({{10, 10}, {5, 5}}, {1, 1, 1, 0.8f});
-    ASSERT_EQ(canvas.vertices().size(), 6u);
+    ASSERT_EQ(canvas.vertices().size(), 4u);
+    ASSERT_EQ(canvas.indices().size(), 6u);
     EXPECT_EQ(canvas.vertices()[0].pos, glm::vec2(120, 70));
     EXPECT_EQ(canvas.vertices()[2].pos, glm::vec2(130, 80));
     EXPECT_FLOAT_EQ(canvas.vertices()[0].color.a, 0.4f);
@@ -99,7 +101,7 @@ TEST(CanvasTest, TextIsCutAtItsWidth) {
     for (const UiVertex& v : canvas.vertices()) EXPECT_LE(v.clip.z, 70.0f);
     const float right = canvas.text({300, 50}, "End", 15, {1, 1, 1, 1}, HAlign::Right);
     float max_x = 0;
-    for (std::size_t i = canvas.vertices().size() - 18; i < canvas.vertices().size(); ++i)
+    for (std::size_t i = canvas.vertices().size() - 12; i < canvas.vertices().size(); ++i)
         max_x = std::max(max_x, canvas.vertices()[i].pos.x);
     EXPECT_LE(max_x, 300.5f);
     EXPECT_GT(right, 0.0f);
@@ -118,7 +120,7 @@ TEST(FontTest, TheGameGlyphsExistAndMissingOnesAreBoxes) {
     EXPECT_GT(none.advance, 0.0f);
     Canvas canvas;
     canvas.text({0, 20}, "\U0010FFFD", 20, {1, 1, 1, 1});
-    EXPECT_EQ(canvas.vertices().size(), 4u * 6u);  // the box's four sides
+    EXPECT_EQ(canvas.vertices().size(), 4u * 4u);  // the box's four sides
     const auto lines = font.wrap("alpha beta  gamma", 16, font.width("alpha beta", 16) + 1);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "alpha beta");
@@ -152,14 +154,14 @@ TEST(PaintTest, OpacityMultipliesDownTheTreeAndHiddenElementsDrawNothing) {
     inner->apply_layout({{10, 10}, {20, 20}});
     Canvas canvas;
     paint_layer(&layer, canvas);
-    ASSERT_EQ(canvas.vertices().size(), 12u);
+    ASSERT_EQ(canvas.vertices().size(), 8u);
     EXPECT_FLOAT_EQ(canvas.vertices()[0].color.a, 0.5f);
-    EXPECT_FLOAT_EQ(canvas.vertices()[6].color.a, 0.2f);
-    EXPECT_EQ(canvas.vertices()[6].pos, glm::vec2(10, 10));
+    EXPECT_FLOAT_EQ(canvas.vertices()[4].color.a, 0.2f);
+    EXPECT_EQ(canvas.vertices()[4].pos, glm::vec2(10, 10));
     inner->hide();
     canvas.clear();
     paint_layer(&layer, canvas);
-    EXPECT_EQ(canvas.vertices().size(), 6u);
+    EXPECT_EQ(canvas.vertices().size(), 4u);
     outer->set_opacity(0.0f);
     canvas.clear();
     paint_layer(&layer, canvas);
