@@ -8,6 +8,7 @@
 #include "engine/app/app.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
+#include "engine/render/gl/gl_program.h"
 #include "engine/ui/gui.h"
 
 namespace zd::ui {
@@ -52,20 +53,6 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum type, const char* src) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char buf[1024];
-        glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
-        logf("UI shader did not compile: {}", buf);
-    }
-    return s;
-}
-
 struct GlTexture {
     std::weak_ptr<Texture> source;
     GLuint id = 0;
@@ -75,7 +62,8 @@ struct GlTexture {
 }  // namespace
 
 struct UiRenderer::Gl {
-    GLuint program = 0, vao = 0, vbo = 0, ibo = 0, atlas = 0, blank = 0;
+    GlProgram program;
+    GLuint vao = 0, vbo = 0, ibo = 0, atlas = 0, blank = 0;
     GLint u_screen = -1;
     std::uint64_t atlas_version = 0;
     std::unordered_map<const Texture*, GlTexture> textures;
@@ -87,21 +75,15 @@ struct UiRenderer::Gl {
         if (vbo) glDeleteBuffers(1, &vbo);
         if (ibo) glDeleteBuffers(1, &ibo);
         if (vao) glDeleteVertexArrays(1, &vao);
-        if (program) glDeleteProgram(program);
     }
 
     void init() {
-        const GLuint vs = compile(GL_VERTEX_SHADER, VS), fs = compile(GL_FRAGMENT_SHADER, FS);
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        u_screen = glGetUniformLocation(program, "u_screen");
-        glUseProgram(program);
-        glUniform1i(glGetUniformLocation(program, "u_atlas"), 0);
-        glUniform1i(glGetUniformLocation(program, "u_image"), 1);
+        std::string error;
+        if (!program.build(VS, FS, error)) logf("The interface's shader did not build: {}", error);
+        u_screen = program.loc("u_screen");
+        program.use();
+        glUniform1i(program.loc("u_atlas"), 0);
+        glUniform1i(program.loc("u_image"), 1);
         glGenVertexArrays(1, &vao);
         glGenBuffers(1, &vbo);
         glGenBuffers(1, &ibo);
@@ -216,7 +198,7 @@ void UiRenderer::draw(const Viewport& vp) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(gl_->program);
+    gl_->program.use();
     glUniform2f(gl_->u_screen, static_cast<float>(vp.width), static_cast<float>(vp.height));
     glBindVertexArray(gl_->vao);
     glBindBuffer(GL_ARRAY_BUFFER, gl_->vbo);
