@@ -52,6 +52,18 @@ int auto_segments(float radius, float span) {
     return std::max(2, static_cast<int>(std::ceil(full * turns)));
 }
 
+// Drops points that repeat the one before (a pill's flat side of zero length), which would
+// leave the corner without a direction.
+std::vector<glm::vec2> without_repeats(const std::vector<glm::vec2>& pts, bool closed) {
+    std::vector<glm::vec2> out;
+    out.reserve(pts.size());
+    for (glm::vec2 p : pts)
+        if (out.empty() || glm::length(p - out.back()) > 0.01f) out.push_back(p);
+    if (closed)
+        while (out.size() > 1 && glm::length(out.back() - out.front()) <= 0.01f) out.pop_back();
+    return out;
+}
+
 bool finite(glm::vec2 p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
@@ -372,9 +384,11 @@ float Canvas::text(glm::vec2 baseline, std::string_view text, int size, Color c,
     return width / xf_.scale;
 }
 
-void Canvas::fill_convex_screen(const std::vector<glm::vec2>& pts, Color c) {
+void Canvas::fill_convex_screen(const std::vector<glm::vec2>& given, Color c) {
+    if (!std::all_of(given.begin(), given.end(), finite)) return;
+    const std::vector<glm::vec2> pts = without_repeats(given, true);
     const std::size_t n = pts.size();
-    if (n < 3 || !std::all_of(pts.begin(), pts.end(), finite)) return;
+    if (n < 3) return;
     const float sign = signed_area(pts) > 0 ? 1.0f : -1.0f;
     // Outward normals at the corners, from the two edge normals.
     std::vector<glm::vec2> inner(n), outer(n);
@@ -402,9 +416,11 @@ void Canvas::fill_convex_screen(const std::vector<glm::vec2>& pts, Color c) {
     }
 }
 
-void Canvas::stroke_screen(const std::vector<glm::vec2>& pts, bool closed, float width, Color c) {
+void Canvas::stroke_screen(const std::vector<glm::vec2>& given, bool closed, float width, Color c) {
+    if (!std::isfinite(width) || !std::all_of(given.begin(), given.end(), finite)) return;
+    const std::vector<glm::vec2> pts = without_repeats(given, closed);
     const std::size_t n = pts.size();
-    if (n < 2 || !std::isfinite(width) || !std::all_of(pts.begin(), pts.end(), finite)) return;
+    if (n < 2) return;
     if (width < 1.0f) {
         c.a *= std::max(width, 0.0f);
         width = 1.0f;

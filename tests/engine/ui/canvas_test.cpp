@@ -127,6 +127,35 @@ TEST(FontTest, TheGameGlyphsExistAndMissingOnesAreBoxes) {
     EXPECT_EQ(lines[1], "gamma");
 }
 
+// Signed area of every triangle drawn: none may fold over the others.
+void expect_no_folds(const Canvas& canvas) {
+    const auto& v = canvas.vertices();
+    const auto& idx = canvas.indices();
+    float signed_sum = 0, abs_sum = 0;
+    for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+        const glm::vec2 a = v[idx[i]].pos, b = v[idx[i + 1]].pos, c = v[idx[i + 2]].pos;
+        const float area = ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) * 0.5f;
+        signed_sum += area;
+        abs_sum += std::abs(area);
+    }
+    EXPECT_NEAR(std::abs(signed_sum), abs_sum, 1e-3f);
+}
+
+TEST(CanvasTest, PillsAndRepeatedPointsDrawNoFolds) {
+    // A radius of half the width leaves flat sides of zero length.
+    for (float w : {6.0f, 20.0f}) {
+        Canvas canvas;
+        StyleBox pill;
+        pill.bg = {1, 1, 1, 1};
+        pill.set_radius(3);
+        canvas.style_box({{0, 0}, {w, 40}}, pill);
+        expect_no_folds(canvas);
+    }
+    Canvas canvas;
+    canvas.polygon({{0, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}}, {1, 1, 1, 1});
+    expect_no_folds(canvas);
+}
+
 TEST(CanvasTest, BadGeometryDrawsNothing) {
     Canvas canvas;
     canvas.line({0, 0}, {std::nanf(""), 1}, {1, 1, 1, 1});
