@@ -29,7 +29,7 @@ void Game::enter_tree() {
     register_default_bindings(input::Actions::get());
     reset_rules();
 
-    auto* layer = add<ui::CanvasLayer>(FADE_LAYER);
+    auto* layer = add<ui::CanvasLayer>(ui::layers::FADE);
     layer->set_name("FadeLayer");
     overlay_ = layer->add<ui::ColorRect>();
     overlay_->set_name("Fade");

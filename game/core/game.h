@@ -34,7 +34,6 @@ class Game : public Node, public GlobalService<Game> {
 public:
     static constexpr double FADE_OUT = 0.25;
     static constexpr double FADE_IN = 0.3;
-    static constexpr int FADE_LAYER = 100;
     static constexpr double DISCONNECT_BANNER_DELAY = 0.6;
     static constexpr Color FADE_COLOR{0.02f, 0.03f, 0.06f, 1.0f};
 

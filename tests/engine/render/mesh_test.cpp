@@ -32,7 +32,9 @@ TEST_P(ShapeTest, BoundsNormalsAndWindingAgree) {
     const glm::vec3 centre = m->aabb().center();
     for (std::size_t i = 0; i < d.positions.size(); ++i) {
         EXPECT_NEAR(glm::length(d.normals[i]), 1.0f, 1e-3f);
-        if (c.convex) EXPECT_GE(glm::dot(d.normals[i], d.positions[i] - centre), -1e-3f) << c.name << " vertex " << i;
+        if (c.convex) {
+            EXPECT_GE(glm::dot(d.normals[i], d.positions[i] - centre), -1e-3f) << c.name << " vertex " << i;
+        }
     }
     // Counter-clockwise winding seen from outside: each face normal agrees with its vertices'.
     for (std::size_t i = 0; i < d.indices.size(); i += 3) {
