@@ -10,10 +10,10 @@
 
 namespace zd::game {
 
-// The mesh of a spec (its dimensions and segment counts), shared between equal specs.
+// The mesh of a shape (its dimensions and segment counts), shared between equal shapes.
 MeshRef shape_mesh(const ShapeSpec& s);
 
-// A mesh node of the spec, placed, turned and scaled as it says, wearing `material`, casting
+// A mesh node of the shape, placed, turned and scaled as it says, wearing `material`, casting
 // no shadow unless asked.
 std::unique_ptr<MeshInstance3D> make_shape(const ShapeSpec& s, std::shared_ptr<Material> material,
                                            bool cast_shadow = false);
