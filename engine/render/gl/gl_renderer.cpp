@@ -195,8 +195,12 @@ struct GlRenderer::Impl {
             if (prog) {
                 prog->use();
                 set_frame_uniforms(*prog);
-                for (const auto& [name, value] : sm->values()) {
-                    const GLint l = prog->loc(name.c_str());
+                // Every parameter, set or not: the program is shared by every material of the
+                // shader and still holds the last one's values.
+                for (const auto& param : sm->shader()->params()) {
+                    const GLint l = prog->loc(param.name.c_str());
+                    const auto set = sm->values().find(param.name);
+                    const ShaderParam& value = set != sm->values().end() ? set->second : param.default_value;
                     std::visit(
                         [l](const auto& x) {
                             using T = std::decay_t<decltype(x)>;

@@ -302,6 +302,109 @@ TEST_F(Render, ShaderMaterialsFromTextAndFileAndTheirFallback) {
     std::remove(file.c_str());
 }
 
+TEST_F(Render, MaterialsSharingAShaderKeepTheirOwnParameters) {
+    camera({0, 0, 5}, {0, 0, 0});
+    add_env(scene_)->environment.sky_enabled = false;
+    const auto shader = Shader::from_source(std::string("#pragma surface unshaded\n") + SOLID, "shared");
+    auto set = std::make_shared<ShaderMaterial>(shader);
+    set->set_param("paint", Color{1, 0, 1, 1});
+    auto untouched = std::make_shared<ShaderMaterial>(shader);
+    scene_->add<MeshInstance3D>(Mesh::quad({1.5f, 1.5f}), set)->set_position({-1.0f, 0, 0});
+    scene_->add<MeshInstance3D>(Mesh::quad({1.5f, 1.5f}), untouched)->set_position({1.0f, 0, 0});
+    for (const char* name : {"shared_params_a", "shared_params_b"}) {
+        const Image img = image(name);  // twice: the second frame starts from the first one's state
+        const Rgb left = around(img, {-1.0f, 0, 0});
+        const Rgb right = around(img, {1.0f, 0, 0});
+        EXPECT_GT(left.r, 240) << name;
+        EXPECT_LT(left.g, 10) << name;
+        EXPECT_GT(right.g, 240) << name << ": the default, not the other material's colour";
+        EXPECT_LT(right.r, 10) << name;
+    }
+}
+
+// A glowing rim around a body, compiled from text at run time: additive, no depth writes, back
+// faces culled, tinted, and as strong as its "strength" says.
+const char* RIM = R"(#pragma surface unshaded blend_add no_depth_write
+uniform vec4 tint = vec4(0.4, 0.8, 1.0, 1.0);
+uniform float strength = 1.0;
+void fragment(inout Surface s) {
+    float rim = pow(1.0 - clamp(dot(normalize(v_normal), view_dir), 0.0, 1.0), 2.4);
+    float bands = 0.75 + 0.25 * sin(9.0 * u_time + 6.0 * v_local_pos.y);
+    s.albedo = tint.rgb * 2.2;
+    s.alpha = clamp(rim * bands * strength * tint.a, 0.0, 1.0);
+}
+)";
+
+TEST_F(Render, RimShellFromTextWithTintAndStrength) {
+    camera({0, 0, 4}, {0, 0, 0});
+    add_env(scene_)->environment.sky_enabled = false;
+    auto shell = ShaderMaterial::from_source(RIM, "rim");
+    shell->set_param("tint", Color{1.0f, 0.3f, 0.1f, 1.0f});
+    shell->set_param("strength", 0.0f);
+    auto* body = scene_->add<MeshInstance3D>(Mesh::capsule(0.62f, 2.15f, 20, 6), shell);
+    body->cast_shadow = false;
+    const Image off = image("rim_shell_off");
+    EXPECT_FALSE(shell->shader()->broken());
+    EXPECT_LT(mean(off, 0, 0, W, H).r, 1.0f) << "strength 0 shows nothing";
+    shell->set_param("strength", 1.0f);
+    const Image on = image("rim_shell_on");
+    // Near the silhouette the rim glows in the tint; where the surface faces the eye it is dark
+    // (a back face drawn there would face away and glow).
+    const Rgb edge = around(on, {0.58f, 0, 0.1f}, 2);
+    const Rgb centre = around(on, {0, 0, 0.62f});
+    EXPECT_GT(edge.r, 120);
+    EXPECT_GT(edge.r, edge.b + 60);
+    EXPECT_LT(centre.r, 25);
+    EXPECT_LT(around(on, {1.3f, 0, 0}).r, 1.0f) << "nothing outside the body";
+}
+
+TEST_F(Render, PrimitiveShapesShowTheirSilhouettes) {
+    camera({0, 0, 9}, {0, 0, 0}, 50.0f);
+    add_env(scene_)->environment.sky_enabled = false;
+    struct Shape {
+        MeshRef mesh;
+        glm::vec3 at;
+        Color color;
+    };
+    const Shape shapes[] = {
+        {Mesh::cylinder(0.5f, 0.5f, 1.4f, 10), {-3.0f, 1.0f, 0}, Color{1, 0, 0}},
+        {Mesh::cylinder(0.0f, 0.7f, 1.4f, 8), {-1.0f, 1.0f, 0}, Color{0, 1, 0}},  // cone
+        {Mesh::sphere(0.5f, 1.5f, 10, 6), {1.0f, 1.0f, 0}, Color{0, 0, 1}},      // stretched
+        {Mesh::torus(0.45f, 0.75f, 24, 8), {3.0f, 1.0f, 0}, Color{1, 1, 0}},
+        {Mesh::capsule(0.4f, 1.6f, 12, 4), {-2.0f, -1.3f, 0}, Color{0, 1, 1}},
+        {Mesh::prism({1.4f, 1.0f, 1.0f}), {0.0f, -1.3f, 0}, Color{1, 0, 1}},
+        {Mesh::box({1.0f, 0.6f, 0.8f}), {2.0f, -1.3f, 0}, Color{1, 1, 1}},
+    };
+    for (const auto& s : shapes) {
+        auto* m = scene_->add<MeshInstance3D>(s.mesh, flat(s.color));
+        m->set_position(s.at);
+        if (s.mesh == shapes[3].mesh) m->set_rotation({1.5707963f, 0, 0});  // upright, to show its hole
+    }
+    const Image img = image("primitives");
+    const auto is = [&](const glm::vec3& p, const Color& c) {
+        const Rgb q = around(img, p, 2);
+        return std::abs(q.r - c.r * 255) < 40 && std::abs(q.g - c.g * 255) < 40 && std::abs(q.b - c.b * 255) < 40;
+    };
+    const Color none{0, 0, 0};
+    for (const auto& s : shapes) {
+        if (s.mesh != shapes[3].mesh) {
+            EXPECT_TRUE(is(s.at, s.color)) << s.at.x << "," << s.at.y;
+        }
+    }
+    EXPECT_TRUE(is({-3.0f, 1.6f, 0.5f}, Color{1, 0, 0})) << "a cylinder keeps its width to the top";
+    EXPECT_TRUE(is({-1.0f, 1.4f, 0}, Color{0, 1, 0})) << "near the cone's tip";
+    EXPECT_TRUE(is({-1.45f, 1.5f, 0}, none)) << "beside the tip";
+    EXPECT_TRUE(is({-1.55f, 0.4f, 0}, Color{0, 1, 0})) << "the cone's wide base";
+    EXPECT_TRUE(is({1.0f, 1.6f, 0.2f}, Color{0, 0, 1})) << "the sphere is 1.5 tall";
+    EXPECT_TRUE(is({3.0f, 1.0f, 0}, none)) << "the torus's hole";
+    EXPECT_TRUE(is({3.6f, 1.0f, 0}, Color{1, 1, 0})) << "the torus's ring";
+    EXPECT_TRUE(is({-2.0f, -0.65f, 0.2f}, Color{0, 1, 1})) << "the capsule's cap";
+    EXPECT_TRUE(is({-2.33f, -0.55f, 0.2f}, none)) << "the cap is round";
+    EXPECT_TRUE(is({0.0f, -0.9f, 0.5f}, Color{1, 0, 1})) << "the prism's apex";
+    EXPECT_TRUE(is({-0.6f, -0.9f, 0.5f}, none)) << "beside the apex";
+    EXPECT_TRUE(is({-0.45f, -1.7f, 0.5f}, Color{1, 0, 1})) << "the prism's base";
+}
+
 TEST_F(Render, RenderScaleAndMultisamplingKeepTheFrameWhole) {
     camera({0, 0, 3}, {0, 0, 0});
     add_env(scene_)->environment.sky_enabled = false;
