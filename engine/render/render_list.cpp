@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string_view>
 #include <unordered_map>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/rng.h"
 #include "engine/render/camera3d.h"
 #include "engine/render/label3d.h"
 #include "engine/render/lights.h"
@@ -49,11 +51,11 @@ struct BatchKey {
 };
 struct BatchKeyHash {
     std::size_t operator()(const BatchKey& k) const {
-        std::size_t h = std::hash<const void*>()(k.mesh);
-        for (std::size_t v : {std::hash<const void*>()(k.material), std::hash<const void*>()(k.texture),
-                              static_cast<std::size_t>(k.modes), static_cast<std::size_t>(k.priority)})
-            h = h * 1000003u ^ v;
-        return h;
+        const std::uintptr_t parts[5] = {reinterpret_cast<std::uintptr_t>(k.mesh),
+                                         reinterpret_cast<std::uintptr_t>(k.material),
+                                         reinterpret_cast<std::uintptr_t>(k.texture), k.modes,
+                                         static_cast<std::uintptr_t>(k.priority)};
+        return static_cast<std::size_t>(fnv1a64(std::string_view(reinterpret_cast<const char*>(parts), sizeof parts)));
     }
 };
 
