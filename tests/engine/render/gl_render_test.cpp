@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
@@ -231,6 +233,51 @@ TEST_F(Render, ParticlesAreCameraFacingBillboards) {
     EXPECT_GT(lit_px, 2000);
     const Rgb centre = mean(img, W / 2 - 10, H / 2 - 10, W / 2 + 10, H / 2 + 10);
     EXPECT_GT(centre.r, 150);
+}
+
+TEST_F(Render, SoftParticlesFadeAlongTheirColourRamp) {
+    camera({0, 0, 4}, {0, 0, 0});
+    add_env(scene_)->environment.sky_enabled = false;
+    // White, opaque at the centre and transparent at the rim.
+    auto disc = std::make_shared<Image>();
+    disc->width = disc->height = 64;
+    disc->rgba.assign(64 * 64 * 4, 255);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const float d = std::hypot(x - 31.5f, y - 31.5f) / 32.0f;
+            disc->pixel(x, y)[3] = static_cast<std::uint8_t>(std::clamp(1.0f - d, 0.0f, 1.0f) * 255.0f);
+        }
+    auto m = flat(Color{1, 1, 1});
+    m->billboard = Billboard::On;
+    m->vertex_color_as_albedo = true;
+    m->transparency = Transparency::Alpha;
+    m->blend = BlendMode::Add;
+    m->cull = CullMode::None;
+    m->albedo_texture = disc;
+    auto* p = scene_->add<Particles3D>();
+    p->material = m;
+    p->one_shot = true;
+    p->explosiveness = 1.0f;
+    p->amount = 1;
+    p->lifetime = 1.0f;
+    p->speed_min = p->speed_max = 0.0f;
+    p->size_min = p->size_max = 2.0f;
+    p->gravity = {0, 0, 0};
+    p->color = Color{1, 0.5f, 0.1f, 1};
+    p->color_ramp = {{0.0f, Color{1, 1, 1, 1}}, {1.0f, Color{1, 1, 1, 0}}};
+    app_->tree().step();
+    const Image young = image("soft_particle_young");
+    app_->tree().advance(0.5);
+    const Image old = image("soft_particle_old");
+    const Rgb centre = around(young, {0, 0, 0});
+    const Rgb halfway = around(young, {0.5f, 0, 0});
+    EXPECT_GT(centre.r, 200);
+    EXPECT_GT(centre.r, centre.b + 100) << "the particle's own colour";
+    EXPECT_LT(halfway.r, centre.r - 30) << "softer away from the centre";
+    EXPECT_LT(around(young, {0.9f, 0.9f, 0}).r, 3) << "the square's corner is clear";
+    const Rgb faded = around(old, {0, 0, 0});
+    EXPECT_LT(faded.r, centre.r - 25) << "fading along the ramp";
+    EXPECT_GT(faded.r, 60);
 }
 
 TEST_F(Render, LabelsWithOutlineAndWithoutDepthTest) {
