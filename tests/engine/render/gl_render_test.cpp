@@ -310,6 +310,53 @@ TEST_F(Render, LabelsWithOutlineAndWithoutDepthTest) {
     EXPECT_EQ(white_right, 0);
 }
 
+// Rows of `img` holding a pixel that is bright in red and green (yellow text).
+int yellow_rows(const Image& img) {
+    int rows = 0;
+    for (int y = 0; y < img.height; ++y) {
+        bool any = false;
+        for (int x = 0; x < img.width && !any; ++x) {
+            const std::uint8_t* q = img.pixel(x, y);
+            any = q[0] > 200 && q[1] > 200 && q[2] < 120;
+        }
+        rows += any ? 1 : 0;
+    }
+    return rows;
+}
+
+TEST_F(Render, LabelsAreWorldSized) {
+    camera({0, 0, 4}, {0, 0, 0});
+    add_env(scene_)->environment.sky_enabled = false;
+    auto* l = scene_->add<Label3D>("88");
+    l->font_size = 48;
+    l->pixel_size = 0.012f;
+    l->modulate = Color{1, 1, 0.2f};
+    const int near_rows = yellow_rows(image("label_near"));
+    l->set_position({0, 0, -4});  // twice as far from the eye
+    const int far_rows = yellow_rows(image("label_far"));
+    // Digits about 0.7 of the font size tall: 48 x 0.7 x 0.012 m, some 21 pixels at 4 m.
+    EXPECT_GT(near_rows, 15);
+    EXPECT_LT(near_rows, 30);
+    EXPECT_NEAR(static_cast<float>(near_rows) / static_cast<float>(std::max(far_rows, 1)), 2.0f, 0.35f);
+}
+
+TEST_F(Render, DoubleSidedSurfacesShowTheirBackFaces) {
+    camera({0, 0, 4}, {0, 0, 0});
+    add_env(scene_)->environment.sky_enabled = false;
+    auto one = flat(Color{1, 0, 0});
+    auto both = flat(Color{0, 1, 0});
+    both->cull = CullMode::None;
+    // Both turned away from the eye.
+    for (const auto& [mat, x] : {std::pair{one, -1.0f}, std::pair{both, 1.0f}}) {
+        auto* q = scene_->add<MeshInstance3D>(Mesh::quad({1, 1}), mat);
+        q->set_position({x, 0, 0});
+        q->set_rotation({0, 3.14159265f, 0});
+    }
+    const Image img = image("double_sided");
+    EXPECT_LT(around(img, {-1, 0, 0}).r, 3) << "a single-sided back face is culled";
+    EXPECT_GT(around(img, {1, 0, 0}).g, 240);
+}
+
 const char* SOLID = R"(
 uniform vec4 paint = vec4(0.0, 1.0, 0.0, 1.0);
 uniform float gain = 1.0;
