@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/scene_tree.h"
@@ -54,11 +55,15 @@ TEST(KitFormatTest, CommasAndTokens) {
 }
 
 TEST(KitFormatTest, ThemeColours) {
-    EXPECT_EQ(Kit::BG.to_hex(), "#0b1020");
-    EXPECT_EQ(Kit::PANEL_LIGHT.to_hex(), "#1e2747");
-    EXPECT_EQ(Kit::ACCENT.to_hex(), "#ffb02e");
-    EXPECT_EQ(Kit::DIM.to_hex(), "#8b96b3");
-    EXPECT_EQ(Kit::TEXT.a, 1.0f);
+    const std::pair<Color, const char*> cases[] = {
+        {Kit::BG, "#0b1020"},     {Kit::PANEL, "#151c33"},   {Kit::PANEL_LIGHT, "#1e2747"},
+        {Kit::ACCENT, "#ffb02e"}, {Kit::ACCENT2, "#4aa8ff"}, {Kit::GOOD, "#6ddc6d"},
+        {Kit::BAD, "#ff5d5d"},    {Kit::TEXT, "#e8ecf6"},    {Kit::DIM, "#8b96b3"},
+    };
+    for (const auto& [c, hex] : cases) {
+        EXPECT_EQ(c.to_hex(), hex);
+        EXPECT_EQ(c.a, 1.0f) << hex;
+    }
 }
 
 TEST(KitFormatTest, BoxAndPanelStyles) {
@@ -89,13 +94,26 @@ TEST_F(KitTest, ButtonStatesFollowTheAccent) {
         EXPECT_EQ(b->style("normal").bg, c.base);
         EXPECT_EQ(b->style("hover").bg, c.base.lightened(0.15f));
         EXPECT_EQ(b->style("pressed").bg, c.base.darkened(0.15f));
-        EXPECT_FLOAT_EQ(b->style("hover").border.a, 0.25f);
         EXPECT_EQ(b->style("disabled").bg, Color(0.2f, 0.22f, 0.3f));
-        EXPECT_EQ(b->style("disabled").border_width[0], 0.0f);
         EXPECT_EQ(b->style("focus").bg.a, 0.0f);
-        EXPECT_EQ(b->style("focus").border_width[0], 2.0f);
-        EXPECT_EQ(b->style("normal").margin(ui::SIDE_LEFT), 10.0f);
-        EXPECT_EQ(b->color_of("font_color"), c.text);
+        // Border alpha and width by state; every state rounds its corners by 10 and keeps 10 inside.
+        const std::tuple<const char*, float, float> borders[] = {
+            {"normal", 0.08f, 1}, {"hover", 0.25f, 1}, {"pressed", 0.2f, 1},
+            {"disabled", 0, 0},   {"focus", 0.5f, 2},
+        };
+        for (const auto& [state, alpha, width] : borders) {
+            const ui::StyleBox s = b->style(state);
+            for (int side = 0; side < 4; ++side) {
+                EXPECT_EQ(s.border_width[side], width) << state;
+                EXPECT_EQ(s.radius[side], 10.0f) << state;
+                EXPECT_EQ(s.margin(static_cast<ui::Side>(side)), 10.0f) << state;
+            }
+            if (width > 0) {
+                EXPECT_EQ(s.border, Color(1, 1, 1, alpha)) << state;
+            }
+        }
+        for (const char* name : {"font_color", "font_hover_color", "font_pressed_color"})
+            EXPECT_EQ(b->color_of(name), c.text) << name;
         EXPECT_EQ(b->color_of("font_disabled_color"), Kit::DIM);
         EXPECT_EQ(b->font_size(), 20);
         EXPECT_EQ(b->focus_mode, ui::FocusMode::All);
@@ -142,7 +160,18 @@ TEST_F(KitTest, ToastFadesStaysAndGoes) {
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->mouse_filter(), ui::MouseFilter::Ignore);
     EXPECT_EQ(panel->opacity(), 0.0f);
-    EXPECT_EQ(panel->style("panel").border, Kit::GOOD);
+    const ui::StyleBox ps = panel->style("panel");
+    EXPECT_EQ(ps.bg, Color(0.05f, 0.07f, 0.14f, 0.95f));
+    EXPECT_EQ(ps.border, Kit::GOOD);
+    EXPECT_EQ(ps.border_width[ui::SIDE_LEFT], 1.0f);
+    EXPECT_EQ(ps.radius[ui::CORNER_TOP_RIGHT], 10.0f);
+    EXPECT_EQ(ps.margin(ui::SIDE_TOP), 12.0f);
+    const auto* text = panel->find_child_of_type<ui::Label>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, "Saved ✓");
+    EXPECT_EQ(text->font_size(), 20);
+    EXPECT_EQ(text->color_of("font_color"), Kit::GOOD);
+    EXPECT_EQ(text->align, ui::HAlign::Center);
     tree.step();
     const ui::Rect r = panel->global_rect();
     EXPECT_NEAR(r.center().x, 640.0f, 1.0f);  // centred at the top, 30 px down
