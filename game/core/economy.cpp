@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/core/rng.h"
 #include "game/core/db.h"
 #include "game/core/progress.h"
@@ -24,6 +25,13 @@ std::int64_t factor(const std::array<std::pair<std::string_view, std::int64_t>, 
 std::int64_t round_div(std::int64_t value, std::int64_t divisor) {
     const std::int64_t half = divisor / 2;
     return value >= 0 ? (value + half) / divisor : -((-value + half) / divisor);
+}
+
+// A match figure that is no number, or negative, would poison the lifetime statistics.
+double match_figure(const char* what, double value) {
+    if (std::isfinite(value) && value >= 0.0) return value;
+    logf("Match result: {} {} is not a count, booking 0", what, value);
+    return 0.0;
 }
 
 // Where real payments would go; none are connected, so no tokens change hands.
@@ -128,6 +136,8 @@ std::string Economy::buy_pack(const std::string& pack_id) {
 }
 
 RewardBreakdown Economy::apply_match_result(int kills, int place, double seconds, double damage) {
+    seconds = match_figure("seconds", seconds);
+    damage = match_figure("damage", damage);
     const RewardBreakdown r = match_reward(kills, place, seconds);
     Save& save = Save::get();
     save.add_tokens(r.total);

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "profile_fixture.h"
@@ -147,6 +148,8 @@ TEST_F(EconomyTest, BuyChecksInOrderAndChangesNothingOnFailure) {
         ++purchases;
         last_purchase = id;
     });
+    int changes = 0;
+    save->changed.connect(economy, [&changes] { ++changes; });
     const Record before = save->data;
     EXPECT_EQ(economy->buy("no_such_item"), "Unknown item");
     save->data["tokens"] = 1000000;
@@ -159,6 +162,8 @@ TEST_F(EconomyTest, BuyChecksInOrderAndChangesNothingOnFailure) {
     EXPECT_EQ(save->data, before);
     EXPECT_FALSE(wrote());
     EXPECT_EQ(purchases, 0);
+    EXPECT_EQ(changes, 0);
+    save->changed.disconnect_all(economy);
 }
 
 TEST_F(EconomyTest, BuyWithExactlyThePriceLeavesNothing) {
@@ -169,13 +174,19 @@ TEST_F(EconomyTest, BuyWithExactlyThePriceLeavesNothing) {
     for (const std::string& id : {not_featured("standard"), economy->featured().front()}) {
         const std::int64_t price = economy->price(id);
         save->data["tokens"] = price;
+        int changes = 0;
+        const int counting = save->changed.connect(economy, [&changes] { ++changes; });
         EXPECT_EQ(economy->buy(id), "") << id;
+        EXPECT_GT(changes, 0) << id;
         EXPECT_EQ(save->tokens(), 0);
         EXPECT_TRUE(save->owns(id));
         EXPECT_TRUE(wrote());
         EXPECT_EQ(last_purchase, id);
+        changes = 0;
         EXPECT_EQ(economy->buy(id), "Already owned");
         EXPECT_FALSE(wrote());
+        EXPECT_EQ(changes, 0);
+        save->changed.disconnect(counting);
     }
     EXPECT_EQ(purchases, 2);
 }
@@ -218,6 +229,23 @@ TEST_F(EconomyTest, MatchResultIsBookedAndWritten) {
     EXPECT_EQ(rec_int(stats, "best_place"), 1);
     EXPECT_EQ(rec_num(stats, "matches"), 3);
     EXPECT_EQ(save->tokens(), 500 + first.total + 415 + 22);
+}
+
+TEST_F(EconomyTest, MatchFiguresThatAreNoCountsBookNothing) {
+    const double nan = std::nan("");
+    for (const auto& [seconds, damage] :
+         {std::pair{nan, 40.0}, std::pair{-30.0, 40.0}, std::pair{120.0, nan}, std::pair{120.0, -HUGE_VAL}}) {
+        const Record stats = save->data["stats"];
+        const RewardBreakdown r = economy->apply_match_result(1, 5, seconds, damage);
+        EXPECT_EQ(r.total, Economy::match_reward(1, 5, std::isfinite(seconds) ? seconds : 0).total);
+        for (const char* key : {"playtime", "damage"}) {
+            const double now = rec_num(save->data["stats"], key, -1);
+            EXPECT_TRUE(save->data["stats"][key].is_number()) << key;
+            EXPECT_GE(now, rec_num(stats, key)) << key << " " << seconds << " " << damage;
+        }
+    }
+    EXPECT_DOUBLE_EQ(rec_num(save->data["stats"], "playtime"), 240);
+    EXPECT_DOUBLE_EQ(rec_num(save->data["stats"], "damage"), 80);
 }
 
 }  // namespace
