@@ -134,20 +134,50 @@ TEST_F(ProgressTest, ClaimedTiersReadBackAsFractions) {
 }
 
 TEST_F(ProgressTest, QuestPoolHoldsTwelveDifferentQuests) {
-    std::set<std::string_view> ids, stats;
-    for (const auto& q : Progress::QUEST_POOL) {
-        ids.insert(q.id);
-        stats.insert(q.stat);
-        EXPECT_GT(q.target, 0) << q.id;
-        EXPECT_GT(q.reward, 0) << q.id;
+    struct Row {
+        const char *id, *text, *stat;
+        double target;
+        std::int64_t reward;
+    };
+    const std::vector<Row> rows = {
+        {"kills5", "Eliminate 5 fighters", "kills", 5, 150},
+        {"kills2", "Eliminate 2 fighters", "kills", 2, 70},
+        {"damage1000", "Deal 1,000 damage", "damage", 1000, 120},
+        {"damage400", "Deal 400 damage", "damage", 400, 60},
+        {"chests4", "Open 4 chests", "chests", 4, 90},
+        {"matches3", "Play 3 matches", "matches", 3, 100},
+        {"win1", "Win a match", "wins", 1, 250},
+        {"power2", "Use a power core 2 times", "powers", 2, 110},
+        {"survive6", "Survive 6 minutes in a match", "minutes", 6, 130},
+        {"wood300", "Gather 300 wood", "wood", 300, 80},
+        {"tech3", "Survive 3 Tech rules in Tech Battle", "techs", 3, 140},
+        {"goals2", "Score 2 goals in Ball Arena", "goals", 2, 120},
+    };
+    ASSERT_EQ(Progress::QUEST_POOL.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Progress::QuestDef& q = Progress::QUEST_POOL[i];
+        EXPECT_EQ(q.id, rows[i].id) << i;
+        EXPECT_EQ(q.text, rows[i].text) << rows[i].id;
+        EXPECT_EQ(q.stat, rows[i].stat) << rows[i].id;
+        EXPECT_EQ(q.target, rows[i].target) << rows[i].id;
+        EXPECT_EQ(q.reward, rows[i].reward) << rows[i].id;
     }
-    EXPECT_EQ(ids.size(), 12u);
-    EXPECT_EQ(stats, (std::set<std::string_view>{"kills", "damage", "chests", "matches", "wins", "powers",
-                                                 "minutes", "wood", "techs", "goals"}));
-    const auto& win = Progress::QUEST_POOL[6];
-    EXPECT_EQ(win.id, "win1");
-    EXPECT_EQ(win.text, "Win a match");
-    EXPECT_EQ(win.reward, 250);
+}
+
+TEST_F(ProgressTest, OnlyTokenAndItemChangesRaiseTheProfileSignal) {
+    int changes = 0;
+    save->changed.connect(economy, [&changes] { ++changes; });
+    Progress::quests();
+    Progress::add_xp(10000);
+    Progress::record_match({{"kills", 5}});
+    EXPECT_FALSE(Progress::claim(99));
+    EXPECT_EQ(Progress::claim_quest("win1"), 0);
+    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(Progress::claim(5));  // tokens and back_pack
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(Progress::claim_quest("kills5"), 150);
+    EXPECT_EQ(changes, 3);
+    save->changed.disconnect_all(economy);
 }
 
 TEST_F(ProgressTest, QuestsAreDrawnOncePerDay) {
