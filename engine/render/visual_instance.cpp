@@ -5,6 +5,8 @@
 namespace zd {
 namespace {
 
+constexpr std::uint64_t MAX_BLEND_GAP = 4;  // fixed steps between two drawn frames
+
 Transform3 blend(const Transform3& a, const Transform3& b, float t) {
     // Rotation by quaternion slerp, scale and position linearly.
     const glm::vec3 sa(glm::length(a.basis[0]), glm::length(a.basis[1]), glm::length(a.basis[2]));
@@ -31,7 +33,9 @@ Transform3 VisualInstance3D::render_transform(std::uint64_t physics_step, float 
         version_ = transform_version();
         sampled_ = true;
     } else if (physics_step != step_) {
-        prev_ = curr_;
+        // Last drawn several steps ago (it was hidden, or the frame stalled): the old sample is
+        // not the last step's place, so blending from it would streak across the jump.
+        prev_ = physics_step - step_ > MAX_BLEND_GAP ? live : curr_;
         curr_ = live;
         step_ = physics_step;
         version_ = transform_version();

@@ -2,7 +2,8 @@
 // The base of every node the renderer draws or reads (meshes, lights, cameras, particles,
 // labels). It remembers the global transform at the last two fixed steps it was drawn in, so
 // drawing can blend between them (see Node3D::interpolated(); a node moved outside the fixed
-// steps, or teleported with reset_interpolation(), snaps to where it is).
+// steps, teleported with reset_interpolation(), or drawn again after a gap of several steps,
+// snaps to where it is).
 #include <cstdint>
 
 #include "engine/core/node3d.h"

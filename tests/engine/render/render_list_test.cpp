@@ -216,6 +216,12 @@ TEST(Interpolation, DrawnTransformBlendsBetweenTheLastTwoSteps) {
     m->reset_interpolation();
     m->set_position({4, 0, 0});
     EXPECT_FLOAT_EQ(m->render_transform(3, 0.5f, true).origin.x, 4.0f);
+    // Two steps since the last frame (a slow frame) still blend; a node first drawn again after
+    // a long gap (hidden meanwhile) shows where it is.
+    m->set_position({6, 0, 0});
+    EXPECT_FLOAT_EQ(m->render_transform(5, 0.5f, true).origin.x, 5.0f);
+    m->set_position({20, 0, 0});
+    EXPECT_FLOAT_EQ(m->render_transform(60, 0.5f, true).origin.x, 20.0f);
 }
 
 TEST(Renderer, HeadlessKeepsTheTreeAndDrawsNothing) {
