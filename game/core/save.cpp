@@ -327,6 +327,10 @@ void Save::set_look(const std::string& key, const Record& value) {
 }
 
 void Save::add_stat(const std::string& key, double amount) {
+    if (!std::isfinite(amount)) {
+        logf("Ignored a statistic {} that is no number.", key);
+        return;
+    }
     Record& stats = data["stats"];
     stats[key] = rec_num(stats, key, 0.0) + amount;
 }
@@ -337,6 +341,10 @@ double Save::mastery(const std::string& id) const {
 }
 
 void Save::add_mastery(const std::string& id, double amount) {
+    if (!std::isfinite(amount)) {
+        logf("Ignored mastery for {} that is no number.", id);
+        return;
+    }
     Record& m = data["mastery"];
     m[id] = rec_num(m, id, 0.0) + amount;
 }

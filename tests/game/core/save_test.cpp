@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "engine/core/scene_tree.h"
@@ -184,6 +185,20 @@ TEST_F(SaveTest, TokenAccounting) {
     EXPECT_EQ(save->tokens(), 0);
     EXPECT_EQ(rec_int(save->data["stats"], "tokens_earned"), 0);
     EXPECT_EQ(changes, 2);
+}
+
+TEST_F(SaveTest, StatisticsAndMasteryIgnoreAmountsThatAreNoNumbers) {
+    save->load_game();
+    save->add_stat("damage", 12.5);
+    save->add_mastery("arc", 3);
+    ::testing::internal::CaptureStdout();
+    save->add_stat("damage", std::nan(""));
+    save->add_mastery("arc", INFINITY);
+    EXPECT_THAT(::testing::internal::GetCapturedStdout(), HasSubstr("Ignored"));
+    EXPECT_DOUBLE_EQ(rec_num(save->data["stats"], "damage"), 12.5);
+    EXPECT_DOUBLE_EQ(save->mastery("arc"), 3.0);
+    ASSERT_TRUE(save->save_game());
+    EXPECT_DOUBLE_EQ(rec_num(file_json()["stats"], "damage"), 12.5) << "the file never holds a null statistic";
 }
 
 TEST_F(SaveTest, LoadoutSlotsMoveAnIdAndRefuseBadSlots) {
