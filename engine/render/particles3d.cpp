@@ -5,10 +5,18 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/log.h"
+
 namespace zd {
 namespace {
 
 constexpr float PI = 3.14159265358979f;
+constexpr int MAX_AMOUNT = 10000;  // far beyond any effect; a bigger count is a broken value
+
+float finite_or(float v, float def) { return std::isfinite(v) ? v : def; }
+glm::vec3 finite_or(const glm::vec3& v, const glm::vec3& def) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) ? v : def;
+}
 
 std::shared_ptr<Material> default_material() {
     static const std::shared_ptr<StandardMaterial> m = [] {
@@ -58,7 +66,7 @@ Color Particles3D::ramp_at(float t) const {
 }
 
 Color Particles3D::particle_color(const Particle& p) const {
-    const float life = lifetime > 0.0f ? lifetime : 1.0f;
+    const float life = lifetime > 0.0f && std::isfinite(lifetime) ? lifetime : 1.0f;
     const Color r = ramp_at(std::clamp(p.age / life, 0.0f, 1.0f));
     return {color.r * r.r, color.g * r.g, color.b * r.b, color.a * r.a};
 }
@@ -66,9 +74,9 @@ Color Particles3D::particle_color(const Particle& p) const {
 void Particles3D::spawn(Particle& p, const Transform3& at) {
     const auto rnd = [this](float lo, float hi) { return static_cast<float>(rng_.range(lo, hi)); };
     // A direction within the cone, uniform over its solid angle.
-    glm::vec3 axis = at.xform_dir(direction);
+    glm::vec3 axis = at.xform_dir(finite_or(direction, glm::vec3(0, 1, 0)));
     axis = glm::dot(axis, axis) > 1e-12f ? glm::normalize(axis) : glm::vec3(0, 1, 0);
-    const float half = std::clamp(spread, 0.0f, 180.0f) * PI / 180.0f;
+    const float half = std::clamp(finite_or(spread, 0.0f), 0.0f, 180.0f) * PI / 180.0f;
     const float cos_t = 1.0f - rnd(0.0f, 1.0f) * (1.0f - std::cos(half));
     const float sin_t = std::sqrt(std::max(0.0f, 1.0f - cos_t * cos_t));
     const float phi = rnd(0.0f, 2.0f * PI);
@@ -78,26 +86,32 @@ void Particles3D::spawn(Particle& p, const Transform3& at) {
 
     p.origin = at.origin;
     p.position = at.origin;
-    if (emission_sphere_radius > 0.0f) {
+    if (emission_sphere_radius > 0.0f && std::isfinite(emission_sphere_radius)) {
         glm::vec3 off;
         do off = {rnd(-1, 1), rnd(-1, 1), rnd(-1, 1)};
         while (glm::dot(off, off) > 1.0f);
         p.position += off * emission_sphere_radius;
     }
-    p.velocity = dir * rnd(std::min(speed_min, speed_max), std::max(speed_min, speed_max));
-    p.size = rnd(std::min(size_min, size_max), std::max(size_min, size_max));
-    p.radial_accel = rnd(std::min(radial_accel_min, radial_accel_max), std::max(radial_accel_min, radial_accel_max));
+    // A bound that is no number takes the other one (or 0 when neither is).
+    const auto between = [&rnd](float a, float b) {
+        const float lo = finite_or(a, finite_or(b, 0.0f)), hi = finite_or(b, lo);
+        return rnd(std::min(lo, hi), std::max(lo, hi));
+    };
+    p.velocity = dir * between(speed_min, speed_max);
+    p.size = between(size_min, size_max);
+    p.radial_accel = between(radial_accel_min, radial_accel_max);
     p.age = 0.0f;
     p.alive = true;
 }
 
 void Particles3D::process(double dt) {
-    const int n = std::max(1, amount);
+    const int n = std::clamp(amount, 1, MAX_AMOUNT);
     if (particles_.size() != static_cast<std::size_t>(n)) {
+        if (amount > MAX_AMOUNT) logf("Particles3D: {} particles are too many; keeping {}", amount, MAX_AMOUNT);
         particles_.assign(static_cast<std::size_t>(n), Particle{});
         next_slot_ = 0;
     }
-    const float life = lifetime > 0.0f ? lifetime : 1.0f;
+    const float life = lifetime > 0.0f && std::isfinite(lifetime) ? lifetime : 1.0f;
     const float fdt = static_cast<float>(dt);
     for (auto& p : particles_) {
         if (!p.alive) continue;
@@ -106,7 +120,7 @@ void Particles3D::process(double dt) {
             p.alive = false;
             continue;
         }
-        glm::vec3 acc = gravity;
+        glm::vec3 acc = finite_or(gravity, glm::vec3(0.0f));
         const glm::vec3 out = p.position - p.origin;
         if (p.radial_accel != 0.0f && glm::dot(out, out) > 1e-8f) acc += glm::normalize(out) * p.radial_accel;
         p.velocity += acc * fdt;
@@ -116,7 +130,7 @@ void Particles3D::process(double dt) {
 
     const Transform3 at = global_transform();
     // Releases are spread over the part (1 - explosiveness) of the lifetime.
-    const double window = life * (1.0 - std::clamp(explosiveness, 0.0f, 1.0f));
+    const double window = life * (1.0 - std::clamp(finite_or(explosiveness, 0.0f), 0.0f, 1.0f));
     int due;
     if (one_shot) {
         due = window <= 0.0 ? n : std::min(n, static_cast<int>(std::floor(time_ / window * n)) + 1);

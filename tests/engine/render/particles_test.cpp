@@ -1,3 +1,6 @@
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_tree.h"
@@ -84,6 +87,53 @@ TEST(Particles, InwardRadialAccelerationPullsToTheBirthPoint) {
     for (const auto& q : p->particles()) before.push_back(glm::length(q.position));
     tree.advance(0.3);
     for (std::size_t i = 0; i < before.size(); ++i) EXPECT_LT(glm::length(p->particles()[i].position), before[i]);
+}
+
+TEST(Particles, BrokenValuesGiveFiniteParticles) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        void (*spoil)(Particles3D&, float);
+    };
+    const Case cases[] = {
+        {"spread", [](Particles3D& p, float v) { p.spread = v; }},
+        {"direction", [](Particles3D& p, float v) { p.direction = {v, 1, 0}; }},
+        {"speed", [](Particles3D& p, float v) { p.speed_min = v; }},
+        {"speeds", [](Particles3D& p, float v) { p.speed_min = p.speed_max = v; }},
+        {"size", [](Particles3D& p, float v) { p.size_max = v; }},
+        {"radial", [](Particles3D& p, float v) { p.radial_accel_min = v; }},
+        {"gravity", [](Particles3D& p, float v) { p.gravity = {0, v, 0}; }},
+        {"sphere", [](Particles3D& p, float v) { p.emission_sphere_radius = v; }},
+        {"lifetime", [](Particles3D& p, float v) { p.lifetime = v; }},
+        {"explosiveness", [](Particles3D& p, float v) { p.explosiveness = v; }},
+    };
+    for (const Case& c : cases) {
+        for (float bad : {nan, inf, -inf}) {
+            SceneTree tree;
+            auto* p = tree.root()->add<Particles3D>();
+            p->amount = 6;
+            p->speed_min = 1.0f;
+            p->speed_max = 2.0f;
+            c.spoil(*p, bad);
+            tree.advance(0.5);
+            ASSERT_GT(p->alive_count(), 0u) << c.what << " " << bad;
+            for (const auto& q : p->particles()) {
+                if (!q.alive) continue;
+                EXPECT_TRUE(std::isfinite(q.position.x) && std::isfinite(q.position.y) && std::isfinite(q.position.z) &&
+                            std::isfinite(q.size))
+                    << c.what << " " << bad;
+            }
+        }
+    }
+}
+
+TEST(Particles, AnAbsurdCountIsCapped) {
+    SceneTree tree;
+    auto* p = tree.root()->add<Particles3D>();
+    p->amount = 2000000000;
+    tree.step();
+    EXPECT_LE(p->particles().size(), 10000u);
+    EXPECT_GT(p->alive_count(), 0u);
 }
 
 }  // namespace
