@@ -15,7 +15,7 @@ struct VoiceParams {
     bool positional = false;
     glm::vec3 position{0.0f};
     float unit_size = 1.0f;       // distance at which inverse-distance attenuation starts
-    float max_distance = 100.0f;  // beyond it the level stays at its value there
+    float max_distance = 100.0f;  // the level stops falling there (the server silences the voice beyond)
 };
 
 class AudioBackend {
@@ -27,6 +27,7 @@ public:
     virtual void close_voice(unsigned voice) = 0;
     virtual void play(unsigned voice, const SampleBuffer& buffer, const VoiceParams& params) = 0;
     virtual void set_position(unsigned voice, const glm::vec3& pos) = 0;
+    virtual void set_gain(unsigned voice, float gain) = 0;
     virtual void stop(unsigned voice) = 0;
     virtual bool playing(unsigned voice) const = 0;
     virtual void set_master_gain(float gain) = 0;

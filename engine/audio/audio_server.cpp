@@ -1,6 +1,7 @@
 #include "engine/audio/audio_server.h"
 
 #include <cmath>
+#include <glm/geometric.hpp>
 
 #include "engine/audio/audio_backend.h"
 #include "engine/core/log.h"
@@ -81,7 +82,7 @@ VoiceId AudioServer::open_voice() {
             return static_cast<VoiceId>(i);
         }
     }
-    voices_.push_back({backend_->open_voice(), true, nullptr});
+    voices_.push_back({backend_->open_voice(), true, nullptr, {}, true});
     return static_cast<VoiceId>(voices_.size() - 1);
 }
 
@@ -91,6 +92,8 @@ void AudioServer::close_voice(VoiceId voice) {
     backend_->close_voice(v.handle);
     v.open = false;
     v.buffer.reset();
+    v.settings = {};
+    v.in_range = true;
 }
 
 void AudioServer::play(VoiceId voice, SampleRef buffer, const PlaySettings& s) {
@@ -116,6 +119,10 @@ void AudioServer::play(VoiceId voice, SampleRef buffer, const PlaySettings& s) {
     p.max_distance = static_cast<float>(checked.max_distance);
 
     Voice& v = voices_[voice];
+    v.settings = checked;
+    v.in_range = !checked.positional ||
+                 glm::distance(checked.position, listener_) <= static_cast<float>(checked.max_distance);
+    if (!v.in_range) p.gain = 0.0f;
     backend_->play(v.handle, *buffer, p);
     // Hand over after the back end switched the voice, so the old buffer may die now.
     v.buffer = std::move(buffer);
@@ -126,7 +133,22 @@ void AudioServer::play(VoiceId voice, SampleRef buffer, const PlaySettings& s) {
 void AudioServer::set_position(VoiceId voice, const glm::vec3& pos) {
     if (!valid(voice)) return;
     if (!std::isfinite(pos.x) || !std::isfinite(pos.y) || !std::isfinite(pos.z)) return;
-    backend_->set_position(voices_[voice].handle, pos);
+    Voice& v = voices_[voice];
+    backend_->set_position(v.handle, pos);
+    v.settings.position = pos;
+    update_range(v);
+}
+
+void AudioServer::update_range(Voice& v) {
+    if (!v.settings.positional) return;
+    const bool in = glm::distance(v.settings.position, listener_) <= static_cast<float>(v.settings.max_distance);
+    if (in == v.in_range) return;
+    v.in_range = in;
+    backend_->set_gain(v.handle, in ? static_cast<float>(db_to_gain(v.settings.volume_db)) : 0.0f);
+}
+
+bool AudioServer::in_range(VoiceId voice) const {
+    return valid(voice) && voices_[voice].in_range;
 }
 
 void AudioServer::stop(VoiceId voice) {
@@ -150,6 +172,8 @@ void AudioServer::set_listener(const glm::vec3& pos, const glm::vec3& forward, c
     if (!finite(pos) || !finite(forward) || !finite(up)) return;
     listener_ = pos;
     backend_->set_listener(pos, forward, up);
+    for (Voice& v : voices_)
+        if (v.open) update_range(v);
 }
 
 std::vector<AudioServer::Play> AudioServer::recent_plays() const {

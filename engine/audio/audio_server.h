@@ -22,7 +22,7 @@ struct PlaySettings {
     bool positional = false;
     glm::vec3 position{0.0f};
     double unit_size = 1.0;       // metres at which inverse-distance attenuation starts
-    double max_distance = 100.0;  // metres beyond which the level no longer falls
+    double max_distance = 100.0;  // metres from the listener beyond which the voice is silent
 };
 
 using VoiceId = int;
@@ -55,6 +55,9 @@ public:
     void set_position(VoiceId voice, const glm::vec3& pos);
     void stop(VoiceId voice);
     bool playing(VoiceId voice) const;
+    // False while a positional voice is farther from the listener than its maximum distance
+    // (it goes on playing, silently); true for flat voices.
+    bool in_range(VoiceId voice) const;
     std::size_t open_voice_count() const;
 
     // Where positional voices are heard from (at the origin, looking down -z, until set).
@@ -82,8 +85,12 @@ private:
         unsigned handle = 0;
         bool open = false;
         SampleRef buffer;  // keeps the buffer alive while the voice may sound it
+        PlaySettings settings;
+        bool in_range = true;
     };
     bool valid(VoiceId voice) const;
+    // Silences or restores a voice after it or the listener moved.
+    void update_range(Voice& v);
 
     std::unique_ptr<AudioBackend> backend_;
     std::vector<Voice> voices_;

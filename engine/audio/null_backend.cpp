@@ -15,6 +15,7 @@ public:
     void close_voice(unsigned voice) override { playing_[voice] = false; }
     void play(unsigned voice, const SampleBuffer&, const VoiceParams&) override { playing_[voice] = true; }
     void set_position(unsigned, const glm::vec3&) override {}
+    void set_gain(unsigned, float) override {}
     void stop(unsigned voice) override { playing_[voice] = false; }
     bool playing(unsigned voice) const override { return playing_[voice]; }
     void set_master_gain(float) override {}

@@ -68,6 +68,8 @@ public:
         alSource3f(sources_[voice], AL_POSITION, pos.x, pos.y, pos.z);
     }
 
+    void set_gain(unsigned voice, float gain) override { alSourcef(sources_[voice], AL_GAIN, gain); }
+
     void stop(unsigned voice) override { alSourceStop(sources_[voice]); }
 
     bool playing(unsigned voice) const override {

@@ -100,6 +100,42 @@ TEST(AudioServer, BadSettingsAreMended) {
     a.close_voice(v);
 }
 
+TEST(AudioServer, PositionalVoicesBeyondTheirMaximumDistanceAreSilent) {
+    AudioServer& a = AudioServer::start(AudioServer::Output::Null);
+    a.set_listener({0, 0, 0});
+    const VoiceId near = a.open_voice();
+    const VoiceId far = a.open_voice();
+    const VoiceId flat = a.open_voice();
+    PlaySettings s;
+    s.positional = true;
+    s.unit_size = 9.0;
+    s.max_distance = 90.0;
+    s.position = {0, 0, -89};
+    a.play(near, tone(100, true), s);
+    s.position = {0, 0, -91};
+    a.play(far, tone(100, true), s);
+    a.play(flat, tone(100, true), {});
+    EXPECT_TRUE(a.in_range(near));
+    EXPECT_FALSE(a.in_range(far));
+    EXPECT_TRUE(a.playing(far)) << "it keeps playing, silently";
+    struct Step {
+        glm::vec3 listener;
+        bool near, far;
+    };
+    for (const Step st : {Step{{0, 0, -50}, true, true}, Step{{0, 0, 60}, false, false},
+                          Step{{0, 0, 0}, true, false}}) {
+        a.set_listener(st.listener);
+        EXPECT_EQ(a.in_range(near), st.near) << st.listener.z;
+        EXPECT_EQ(a.in_range(far), st.far) << st.listener.z;
+        EXPECT_TRUE(a.in_range(flat));
+    }
+    a.set_position(far, {0, 0, -10});
+    EXPECT_TRUE(a.in_range(far)) << "moving the voice brings it back in range";
+    a.close_voice(near);
+    a.close_voice(far);
+    a.close_voice(flat);
+}
+
 TEST(AudioServer, ClosedVoicesAreReused) {
     AudioServer& a = AudioServer::start(AudioServer::Output::Null);
     const VoiceId v1 = a.open_voice();

@@ -88,6 +88,9 @@ TEST_F(SfxTest, PositionalPlayersAttenuateAsSet) {
     EXPECT_DOUBLE_EQ(last().settings.unit_size, 9.0);
     EXPECT_DOUBLE_EQ(last().settings.max_distance, 90.0);
     EXPECT_DOUBLE_EQ(last().settings.volume_db, 2.0);
+    EXPECT_TRUE(audio->in_range(last().voice));
+    sfx->play_at("land", {0, 0, -120});
+    EXPECT_FALSE(audio->in_range(last().voice)) << "beyond 90 m a sound is not heard";
 }
 
 TEST_F(SfxTest, SoundsAreHeardFromTheCurrentCamera) {
