@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/app/app.h"
+#include "engine/audio/audio_server.h"
 #include "engine/os/env.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/control.h"
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     zd::os::set_user_args(args);
     const bool server = zd::os::has_user_arg("--server");
+    // A dedicated server hears nothing; its sounds only go to the null sink's record.
+    if (server) zd::AudioServer::start(zd::AudioServer::Output::Null);
 
     zd::AppConfig config;
     config.headless = server;
