@@ -48,8 +48,7 @@ public:
         if (const Record* v = next()) {
             glm::vec4 c(1.0f);
             if (!vec(*v, 3, 4, c)) ok_ = false;
-            out = Color(clamp_channel(c.x), clamp_channel(c.y), clamp_channel(c.z),
-                        std::clamp(c.w, 0.0f, 1.0f));
+            out = Color(clamp_channel(c.x), clamp_channel(c.y), clamp_channel(c.z), clamp_channel(c.w));
         }
         return *this;
     }

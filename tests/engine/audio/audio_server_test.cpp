@@ -122,8 +122,8 @@ TEST(AudioServer, PositionalVoicesBeyondTheirMaximumDistanceAreSilent) {
         glm::vec3 listener;
         bool near, far;
     };
-    for (const Step st : {Step{{0, 0, -50}, true, true}, Step{{0, 0, 60}, false, false},
-                          Step{{0, 0, 0}, true, false}}) {
+    for (const Step st :
+         {Step{{0, 0, -50}, true, true}, Step{{0, 0, 60}, false, false}, Step{{0, 0, 0}, true, false}}) {
         a.set_listener(st.listener);
         EXPECT_EQ(a.in_range(near), st.near) << st.listener.z;
         EXPECT_EQ(a.in_range(far), st.far) << st.listener.z;

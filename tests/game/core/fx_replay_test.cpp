@@ -66,6 +66,27 @@ TEST_F(FxReplayTest, ForwardedCallsReplayAsTheSameEffects) {
     EXPECT_FLOAT_EQ(fx->light_node(0)->range, 20.0f);
 }
 
+TEST_F(FxReplayTest, OverBrightColoursReplayAsSent) {
+    SceneTree other;
+    Fx* local = other.root()->add<Fx>();
+    local->mirror = [this](const FxCall& c) { forwarded.push_back(c); };
+    local->sparks({0, 0, 0}, {0, 1, 0});                                    // the colour x 1.6
+    local->tracer({0, 0, 0}, {0, 0, -8}, Color(0.72f, 1.44f, 1.8f, 1.8f));  // a chain link, x 1.8
+    const std::vector<FxCall> batch = forwarded;
+    forwarded.clear();
+    EXPECT_EQ(fx->replay_batch(batch), 2);
+    const Color sent = local->particle_emitter(0)->color;
+    EXPECT_FLOAT_EQ(sent.a, 1.6f);
+    EXPECT_EQ(fx->particle_emitter(0)->color, sent);
+    tree.step();
+    other.step();
+    const auto alpha = [](MeshInstance3D* m) {
+        return static_cast<StandardMaterial*>(m->material.get())->albedo.a;
+    };
+    EXPECT_FLOAT_EQ(alpha(fx->tracer_node(0)), alpha(local->tracer_node(0)));
+    EXPECT_GT(alpha(fx->tracer_node(0)), 1.0f);
+}
+
 TEST_F(FxReplayTest, OnlyTheSixForwardedEffectsReplay) {
     for (const char* name : {"damage_number", "text_popup", "shake", "hitstop", "show_banner", "debris",
                              "sparks", "flash", "rumble", "replay", ""}) {
@@ -125,7 +146,7 @@ TEST_F(FxReplayTest, NumbersAreClampedToSaneLimits) {
     EXPECT_EQ(p->direction, glm::vec3(0, 1, 0)) << "a zero direction points up";
     EXPECT_LE(p->color.r, 4.0f);
     EXPECT_GE(p->color.g, 0.0f);
-    EXPECT_LE(p->color.a, 1.0f);
+    EXPECT_LE(p->color.a, 4.0f);
 
     EXPECT_TRUE(fx->replay("burst", Record::parse("[[0, 0, 0], [1, 1, 1], -5]")));
     EXPECT_EQ(fx->particle_emitter(1)->amount, 1);
