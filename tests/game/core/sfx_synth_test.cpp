@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -126,6 +127,64 @@ TEST(SfxSynth, ALowPassSoftensNoise) {
     const SfxRecipe raw{"test", 0.1, {SfxLayer{.t = Wave::Noise, .vol = 0.5, .dec = 0}}};
     const SfxRecipe soft{"test", 0.1, {SfxLayer{.t = Wave::Noise, .vol = 0.5, .dec = 0, .lp = 0.1}}};
     EXPECT_LT(energy(synth(soft)), energy(synth(raw)) * 0.3);
+}
+
+// The recipe formula written out plainly, for tone layers only (noise has no fixed value).
+std::vector<int> reference(const SfxRecipe& r) {
+    const auto n = static_cast<std::size_t>(r.dur * RATE);
+    std::vector<double> mix(n, 0.0);
+    for (const SfxLayer& l : r.layers) {
+        const double f1 = l.f1 < 0.0 ? l.f0 : l.f1;
+        double phase = 0.0, state = 0.0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double t = i / RATE - l.delay;
+            if (t < 0.0) continue;
+            double f = l.f0 * std::pow(std::max(f1, 1.0) / std::max(l.f0, 1.0), t / r.dur);
+            if (l.wob > 0.0) f *= 1.0 + 0.05 * std::sin(2.0 * M_PI * l.wob * t);
+            phase += f / RATE;
+            const double p = phase - std::floor(phase);
+            double v = 0.0;
+            switch (l.t) {
+                case Wave::Sine:
+                    v = std::sin(2.0 * M_PI * phase);
+                    break;
+                case Wave::Square:
+                    v = p < 0.5 ? 1.0 : -1.0;
+                    break;
+                case Wave::Saw:
+                    v = 2.0 * p - 1.0;
+                    break;
+                case Wave::Tri:
+                    v = std::abs(4.0 * p - 2.0) - 1.0;
+                    break;
+                case Wave::Noise:
+                    ADD_FAILURE() << r.name << " has noise";
+                    break;
+            }
+            state += (v - state) * l.lp;
+            mix[i] += state * l.vol * std::min(t / std::max(l.atk, 0.0005), 1.0) * std::exp(-l.dec * t);
+        }
+    }
+    std::vector<int> out(n);
+    for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<int>(std::clamp(mix[i], -1.0, 1.0) * 32000.0);
+    return out;
+}
+
+TEST(SfxSynth, ToneRecipesMatchTheFormulaSampleBySample) {
+    const SfxRecipe wobbly{
+        "test",
+        0.3,
+        {SfxLayer{.t = Wave::Square, .f0 = 900, .f1 = 300, .vol = 0.15, .dec = 12, .lp = 0.5, .wob = 40}}};
+    for (const SfxRecipe* r :
+         {&recipe("kill"), &recipe("heal"), &recipe("storm_warn"), &recipe("lock_on"), &recipe("scope"),
+          &recipe("decoy"), &recipe("bounty"), &recipe("lose"), &recipe("error"), &SFX_FALLBACK, &wobbly}) {
+        const auto got = synth(*r);
+        const auto want = reference(*r);
+        ASSERT_EQ(got.size(), want.size()) << r->name;
+        int worst = 0;
+        for (std::size_t i = 0; i < got.size(); ++i) worst = std::max(worst, std::abs(got[i] - want[i]));
+        EXPECT_LE(worst, 1) << r->name;
+    }
 }
 
 TEST(SfxSynth, NoiseComesFromTheGivenGenerator) {
