@@ -57,7 +57,10 @@ void Terrain::configure() {
 void Terrain::configure(double preset_cell) {
     const Net* net = Net::ptr();
     double cell = (net && net->active()) ? 5.0 : preset_cell;
-    if (!(cell > 0.0) || !std::isfinite(cell)) cell = 5.0;
+    if (!(cell > 0.0) || !std::isfinite(cell)) {
+        logf("terrain: cell size {} is no length; using 5 m", cell);
+        cell = 5.0;
+    }
     int n = static_cast<int>(std::lround(WorldData::SIZE / cell)) / CHUNK * CHUNK;
     n = std::max(n, CHUNK);
     N = n;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 
+#include "engine/core/log.h"
 #include "engine/core/rng.h"
 #include "engine/render/multi_mesh_instance.h"
 #include "game/core/fx.h"
@@ -90,7 +91,11 @@ bool TreeBody::take_hit_shape(int shape_idx, float dmg, Node* source) {
         if (fx) fx->sparks(e.pos + glm::vec3(0, 1, 0), {0, 1, 0}, Color(0.8f, 0.8f, 0.8f));
         return true;
     }
-    if (std::isfinite(dmg)) e.hp -= dmg;
+    if (std::isfinite(dmg)) {
+        e.hp -= dmg;
+    } else {
+        logf("tree body {}: damage {} to shape {} is no number; counted as 0", net_index, dmg, shape_idx);
+    }
     if (Sfx* sfx = Sfx::ptr()) sfx->play_at("tree_hit", e.pos, -2.0, chop_pitch());
     if (fx) fx->burst(e.pos + glm::vec3(0, 1.5f, 0), CHIPS, 6, 3.0, 0.14, 0.5);
     if (e.hp <= 0.0f) fell(shape_idx, source);

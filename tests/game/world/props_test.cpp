@@ -102,10 +102,32 @@ TEST(Props, InstancedMeshesAndColliders) {
             EXPECT_TRUE(tb->is_in_group("tree_body"));
             EXPECT_EQ(tb->shape_count(), tb->entries.size());
             colliders += tb->entries.size();
-            for (const auto& e : tb->entries) {
+            for (std::size_t i = 0; i < tb->entries.size(); ++i) {
+                const PropEntry& e = tb->entries[i];
                 EXPECT_TRUE(e.kind != "bush" && e.kind != "drybush");
-                if (e.kind == "rock") {
-                    EXPECT_LT(e.hp, 0.0f);
+                // hp, wood, radius, height and centre above the base, all at scale 1.
+                struct Row {
+                    const char* kind;
+                    float hp, wood, radius, height, center;
+                } rows[] = {{"pine", 90, 25, 0.5f, 6.0f, 3.0f},  {"pine_snow", 90, 25, 0.5f, 6.0f, 3.0f},
+                            {"round", 80, 22, 0.5f, 5.0f, 2.5f}, {"dead", 60, 15, 0.45f, 4.5f, 2.2f},
+                            {"cactus", 40, 8, 0.5f, 3.6f, 1.8f}, {"rock", -1, 0, 1.0f, 1.6f, 0.6f}};
+                const auto* shape = tb->shape(static_cast<int>(i));
+                ASSERT_NE(shape, nullptr);
+                for (const Row& r : rows) {
+                    if (e.kind != r.kind) continue;
+                    const float sc = shape->radius / r.radius;
+                    if (e.kind == "rock") {
+                        EXPECT_GT(sc, 1.3f);  // small rocks have no collider
+                        EXPECT_EQ(e.hp, -1.0f);
+                    } else {
+                        EXPECT_GE(sc, 0.8f - 1e-4f);
+                        EXPECT_LE(sc, 1.45f + 1e-4f);
+                        EXPECT_NEAR(e.hp, r.hp * sc, 1e-3f);
+                        EXPECT_EQ(e.wood, static_cast<int>(r.wood * sc + 1e-4f)) << e.kind << " " << sc;
+                    }
+                    EXPECT_NEAR(shape->height, r.height * sc, 1e-4f);
+                    EXPECT_NEAR(shape->xf.origin.y - e.pos.y, r.center * sc, 1e-4f);
                 }
             }
             ++bodies;
@@ -126,6 +148,46 @@ TEST(Props, MeshesAreMergedAndColoured) {
         EXPECT_GE(m->aabb().min.y, -0.5f);
     }
     EXPECT_NEAR(Props::mesh_of(PropKind::pine)->aabb().max.y, 7.0f, 0.2f);
+}
+
+}  // namespace
+}  // namespace zd::game
+
+namespace zd::game {
+namespace {
+
+// The scan waits a frame after every 8th column and the body making after every 200th
+// instance, so a populate a frame at a time takes columns / 8 + instances / 200 + 1 frames.
+TEST(Props, ScanAndBodiesSpreadOverFrames) {
+    const Terrain& t = testing::terrain();
+    struct Case {
+        double grid;
+        int columns;
+    } cases[] = {{11.0, 137}, {15.0, 100}};
+    for (const auto& c : cases) {
+        SceneTree tree;
+        auto* p = tree.root()->add<Props>();
+        PropsQuality q;
+        q.grid = c.grid;
+        p->populate(t, 4242, q);
+        int frames = 0;
+        while (!p->is_populated() && frames < 1000) {
+            tree.step();
+            ++frames;
+        }
+        std::size_t instances = 0, entries = 0;
+        for (const auto& b : p->blocks())
+            for (const auto& k : b.kinds) instances += k.transforms.size();
+        for (const auto& ch : p->children())
+            if (auto* tb = dynamic_cast<TreeBody*>(ch.get())) entries += tb->entries.size();
+        EXPECT_EQ(frames, c.columns / 8 + static_cast<int>(instances / 200) + 1) << c.grid;
+        EXPECT_GT(instances, 1000u) << c.grid;
+        EXPECT_GT(entries, 0u) << c.grid;
+    }
+    // These bodies are gone with their tree: the shared island's bodies go back on record.
+    TreeBody::clear_registry();
+    for (const auto& ch : island().props->children())
+        if (auto* tb = dynamic_cast<TreeBody*>(ch.get())) TreeBody::register_body(tb, tb->net_index);
 }
 
 }  // namespace

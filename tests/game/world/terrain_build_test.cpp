@@ -123,3 +123,44 @@ TEST(TerrainBuild, WaterSurfaces) {
 
 }  // namespace
 }  // namespace zd::game
+
+namespace zd::game {
+namespace {
+
+// The map's water colours, at vertices the island really has: river water stored over the
+// sea floor shows the sea; ground just under a lake or river surface keeps its own colour.
+TEST(TerrainBuild, MapPixelsOfWaterEdges) {
+    const Terrain& t = *island().terrain;
+    auto pixel = [&](int xi, int zi) {
+        const auto* p = t.map_image.pixel(xi / 2, zi / 2);
+        return glm::ivec3(p[0], p[1], p[2]);
+    };
+    auto bytes = [](const glm::vec3& c) {
+        return glm::ivec3(glm::round(glm::clamp(c, 0.0f, 1.0f) * 255.0f));
+    };
+    int sea = 0, shallow = 0;
+    for (int zi = 0; zi < t.N; zi += 2) {
+        for (int xi = 0; xi < t.N; xi += 2) {
+            const float h = t.heights[zi * t.V + xi], wl = t.water_levels[zi * t.V + xi];
+            if (wl <= Terrain::NO_WATER + 1.0f) continue;
+            if (h < -0.1f) {
+                const float f = std::clamp(-h / 10.0f, 0.0f, 1.0f);
+                const glm::vec3 blue = glm::vec3(0.16f, 0.34f, 0.55f) +
+                                       (glm::vec3(0.08f, 0.2f, 0.38f) - glm::vec3(0.16f, 0.34f, 0.55f)) * f;
+                EXPECT_EQ(pixel(xi, zi), bytes(blue)) << xi << "," << zi;
+                ++sea;
+            } else if (h < wl && h >= wl - 0.1f) {
+                const int cx = xi / Terrain::CHUNK, cz = zi / Terrain::CHUNK;
+                const ChunkArrays c = t.chunk_arrays(cz * t.CHUNKS + cx);
+                const int k = (zi - cz * Terrain::CHUNK) * 21 + (xi - cx * Terrain::CHUNK);
+                EXPECT_EQ(pixel(xi, zi), bytes(c.colors[k])) << xi << "," << zi;
+                ++shallow;
+            }
+        }
+    }
+    EXPECT_GT(sea, 0);
+    EXPECT_GT(shallow, 0);
+}
+
+}  // namespace
+}  // namespace zd::game

@@ -215,3 +215,51 @@ TEST(Terrain, TheIslandHasShape) {
 
 }  // namespace
 }  // namespace zd::game
+
+namespace zd::game {
+namespace {
+
+// The water queries on grids of known values: 80 m cells, 21 × 21 vertices.
+TEST(Terrain, WaterQueriesReadTheNearestVertex) {
+    Terrain t;
+    t.configure(80.0);
+    ASSERT_EQ(t.V, 21);
+    const std::size_t n = 21u * 21u;
+    // No water grid (a pitch, or before the build): sea level everywhere.
+    EXPECT_EQ(t.water_level_at(0.0f, 0.0f), 0.0f);
+    EXPECT_EQ(t.water_level_at(-5000.0f, 3.0f), 0.0f);
+
+    t.heights.assign(n, 0.0f);
+    t.water_levels.resize(n);
+    for (int zi = 0; zi < 21; ++zi)
+        for (int xi = 0; xi < 21; ++xi) t.water_levels[zi * 21 + xi] = 1.0f + xi + 100.0f * zi;
+    struct Case {
+        float x, z, level;
+    } cases[] = {
+        {-800.0f, -800.0f, 1.0f},
+        {-800.0f + 80.0f * 0.49f, -800.0f, 1.0f},
+        {-800.0f + 80.0f * 0.5f, -800.0f, 2.0f},  // halves away from zero
+        {-800.0f + 80.0f * 2.5f, -800.0f + 80.0f * 3.5f, 1.0f + 3.0f + 400.0f},
+        {5000.0f, -5000.0f, 21.0f},  // beyond the square: the border vertex
+        {-800.0f, 800.0f, 2001.0f},
+    };
+    for (const auto& c : cases) EXPECT_EQ(t.water_level_at(c.x, c.z), c.level) << c.x << "," << c.z;
+
+    // Stored levels below the sea (and no water at all) answer sea level.
+    t.water_levels.assign(n, Terrain::NO_WATER);
+    EXPECT_EQ(t.water_level_at(0.0f, 0.0f), 0.0f);
+    t.heights.assign(n, -3.0f);
+    EXPECT_TRUE(t.is_water(0.0f, 0.0f));  // the open sea counts as a surface at 0
+
+    // Ground 0.1 m under the surface is a wet bank, 0.2 m under is water.
+    t.water_levels.assign(n, 5.0f);
+    t.heights.assign(n, 4.9f);
+    EXPECT_FALSE(t.is_water(10.0f, 10.0f));
+    t.heights.assign(n, 4.8f);
+    EXPECT_TRUE(t.is_water(10.0f, 10.0f));
+    t.heights.assign(n, 6.0f);
+    EXPECT_FALSE(t.is_water(10.0f, 10.0f));
+}
+
+}  // namespace
+}  // namespace zd::game

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/audio/audio_server.h"
 #include "engine/core/scene_tree.h"
 #include "engine/physics/world.h"
 #include "engine/render/multi_mesh_instance.h"
 #include "game/core/fx.h"
+#include "game/core/game.h"
 #include "game/core/sfx.h"
 
 namespace zd::game {
@@ -86,6 +90,27 @@ TEST(TreeBody, HitsThatDoNotCount) {
     EXPECT_FALSE(g.body->entries[1].alive);
     EXPECT_TRUE(g.body->take_hit_shape(2, 100));
     EXPECT_FALSE(g.body->entries[2].alive);
+}
+
+TEST(TreeBody, WoodFollowsTheRuleAndDamageThatIsNoNumberCountsAsNone) {
+    struct Case {
+        double gain;
+        int pine, cactus;
+    } cases[] = {{1.0, 25, 12}, {1.5, 38, 18}, {0.5, 13, 6}};  // to the nearest, halves up
+    for (const auto& c : cases) {
+        Game game;
+        game.rules["wood_gain"] = c.gain;
+        Grove g;
+        Lumberjack lj;
+        EXPECT_TRUE(g.body->take_hit_shape(0, std::nanf(""), &lj));
+        EXPECT_TRUE(g.body->take_hit_shape(0, std::numeric_limits<float>::infinity(), &lj));
+        EXPECT_EQ(g.body->entries[0].hp, 90.0f);
+        EXPECT_TRUE(g.body->entries[0].alive);
+        g.body->take_hit_shape(0, 90, &lj);
+        EXPECT_EQ(lj.wood, c.pine) << c.gain;
+        g.body->take_hit_shape(3, 60, &lj);
+        EXPECT_EQ(lj.wood, c.pine + c.cactus) << c.gain;
+    }
 }
 
 TEST(TreeBody, FellingNeverRenumbersOtherTrees) {
