@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/render/multi_mesh_instance.h"
+#include "game/net/net.h"
 #include "game/world/tree_body.h"
 #include "island_fixture.h"
 
@@ -158,7 +159,7 @@ namespace {
 
 // The scan waits a frame after every 8th column and the body making after every 200th
 // instance, so a populate a frame at a time takes columns / 8 + instances / 200 + 1 frames.
-TEST(Props, ScanAndBodiesSpreadOverFrames) {
+TEST(Props, ScanGridAndFramePacing) {
     const Terrain& t = testing::terrain();
     struct Case {
         double grid;
@@ -183,6 +184,18 @@ TEST(Props, ScanAndBodiesSpreadOverFrames) {
         EXPECT_EQ(frames, c.columns / 8 + static_cast<int>(instances / 200) + 1) << c.grid;
         EXPECT_GT(instances, 1000u) << c.grid;
         EXPECT_GT(entries, 0u) << c.grid;
+    }
+    // Online every peer scatters on the 11 m grid, whatever its preset: the same props.
+    {
+        Net net;
+        net.role = "client";
+        SceneTree tree;
+        auto* p = tree.root()->add<Props>();
+        PropsQuality q;
+        q.grid = 15.0;
+        p->populate_now(t, 4242, q);
+        EXPECT_EQ(p->GRID, 11.0);
+        EXPECT_EQ(testing::island_hash(t, *p), testing::island_hash(t, *island().props));
     }
     // These bodies are gone with their tree: the shared island's bodies go back on record.
     TreeBody::clear_registry();
