@@ -61,6 +61,49 @@ TEST_F(Render, SkyAndSunLitBox) {
     EXPECT_EQ(st.instances, 1);
 }
 
+// The brightest pixel in a box of the image, by the sum of its channels.
+Rgb brightest(const Image& img, int x0, int y0, int x1, int y1) {
+    Rgb best{0, 0, 0};
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::uint8_t* q = img.pixel(x, y);
+            if (q[0] + q[1] + q[2] > best.r + best.g + best.b) best = {float(q[0]), float(q[1]), float(q[2])};
+        }
+    return best;
+}
+
+TEST_F(Render, MetallicAndRoughnessShapeTheHighlight) {
+    camera({0, 0, 6}, {0, 0, 0});
+    auto* env = add_env(scene_);
+    env->environment.sky_enabled = false;
+    env->environment.ambient_energy = 0.0f;
+    add_sun(scene_, {-0.2f, -0.2f, -1.0f})->energy = 2.0f;
+    const Color red{0.8f, 0.1f, 0.1f};
+    struct Ball {
+        float x, metallic, roughness;
+    };
+    const Ball balls[] = {{-2.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.2f}, {2.0f, 1.0f, 0.2f}};
+    for (const Ball& b : balls) {
+        auto m = lit(red, b.roughness);
+        m->metallic = b.metallic;
+        scene_->add<MeshInstance3D>(Mesh::sphere(0.8f, 1.6f, 32, 16), m)->set_position({b.x, 0, 0});
+    }
+    const Image img = image("metallic_roughness");
+    const auto peak = [&](float x) {
+        const glm::ivec2 c = pixel_of({x, 0, 0});
+        return brightest(img, c.x - 30, c.y - 30, c.x + 30, c.y + 30);
+    };
+    const Rgb rough = peak(-2.0f), glossy = peak(0.0f), metal = peak(2.0f);
+    EXPECT_GT(rough.r, rough.g + 80) << "a rough red ball shows its red at best";
+    EXPECT_GT(glossy.g, rough.g + 60) << "a smooth dielectric has a whitish highlight";
+    EXPECT_GT(metal.r, 200);
+    // Around its (white-hot) centre a metal's highlight takes the metal's own colour.
+    const glm::ivec2 mc = pixel_of({2.0f, 0, 0});
+    const Rgb sheen = mean(img, mc.x - 15, mc.y - 15, mc.x + 15, mc.y + 15);
+    EXPECT_GT(sheen.r, sheen.g * 2.0f + 10.0f) << "a metal's highlight takes its own colour";
+    EXPECT_LT(mean(img, mc.x + 18, mc.y + 12, mc.x + 22, mc.y + 16).r, 20) << "and it has no diffuse light";
+}
+
 TEST_F(Render, UnshadedTransparentAndAdditive) {
     camera({0, 0, 5}, {0, 0, 0});
     auto* back = scene_->add<MeshInstance3D>(Mesh::quad({6, 6}), flat(Color{0, 0, 1}));
