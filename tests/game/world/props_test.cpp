@@ -72,11 +72,21 @@ TEST(Props, ScatterFillsTheIsland) {
             }
         }
     }
-    // Nothing grows inside Willow Bend's zone.
+    // Nothing grows inside a zone, near the volcano, on low ground or by the water.
+    const Terrain& t = testing::terrain();
     for (const auto& b : p.blocks())
         for (const auto& k : b.kinds)
-            for (const auto& xf : k.transforms)
-                EXPECT_GE(glm::length(glm::vec2(xf.origin.x, xf.origin.z) - glm::vec2(-30, 70)), 102.0f);
+            for (const auto& xf : k.transforms) {
+                const glm::vec2 at(xf.origin.x, xf.origin.z);
+                EXPECT_GE(glm::length(at - glm::vec2(-30, 70)), 102.0f);
+                EXPECT_GE(glm::length(at - glm::vec2(250, 130)), 50.5f);
+                for (const auto& c : WorldData::CAMPS) EXPECT_GE(glm::length(at - c), 14.0f);
+                EXPECT_GT(glm::length(at - Terrain::VOLCANO), 60.0f);
+                const float h = xf.origin.y + 0.15f;
+                EXPECT_NEAR(h, t.height_at(at.x, at.y), 1e-4f);
+                EXPECT_GE(h, 0.9f);
+                EXPECT_GE(h, t.water_level_at(at.x, at.y) + 0.7f);
+            }
     EXPECT_GT(total, 2000u);
     for (int k = 0; k < PROP_KIND_COUNT; ++k) EXPECT_GT(kinds_seen[k], 0) << prop_kind_name(PropKind(k));
     EXPECT_EQ(TreeBody::registry_size(), p.blocks().size());
