@@ -499,7 +499,10 @@ struct GlRenderer::Impl {
         targets.resolve();
         const bool glow = glow_pass(env);
         composite_pass(env, glow, out_fbo, out_w, out_h);
-        if (frame % 30 == 0) cache.collect();
+        if (frame % 30 == 0) {
+            cache.collect();
+            std::erase_if(custom, [](const auto& e) { return e.second.source.expired(); });
+        }
     }
 };
 
