@@ -23,11 +23,17 @@ std::optional<InputEvent> read_event(const SDL_Event& ev) {
             e.source = EventSource::MouseButton;
             e.code = ev.button.button;
             e.pressed = ev.type == SDL_MOUSEBUTTONDOWN;
+            e.x = static_cast<float>(ev.button.x);
+            e.y = static_cast<float>(ev.button.y);
             e.from_touch = ev.button.which == SDL_TOUCH_MOUSEID;
             return e;
         case SDL_MOUSEMOTION:
             e.source = EventSource::MouseMotion;
-            e.motion = std::hypot(static_cast<float>(ev.motion.xrel), static_cast<float>(ev.motion.yrel));
+            e.x = static_cast<float>(ev.motion.x);
+            e.y = static_cast<float>(ev.motion.y);
+            e.dx = static_cast<float>(ev.motion.xrel);
+            e.dy = static_cast<float>(ev.motion.yrel);
+            e.motion = std::hypot(e.dx, e.dy);
             e.from_touch = ev.motion.which == SDL_TOUCH_MOUSEID;
             return e;
         case SDL_MOUSEWHEEL:
@@ -54,9 +60,15 @@ std::optional<InputEvent> read_event(const SDL_Event& ev) {
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION:
+            if (ev.tfinger.touchId == SDL_MOUSE_TOUCHID) return std::nullopt;
             e.source = EventSource::Touch;
             e.code = static_cast<int>(ev.tfinger.fingerId);
             e.pressed = ev.type != SDL_FINGERUP;
+            e.drag = ev.type == SDL_FINGERMOTION;
+            e.x = ev.tfinger.x;
+            e.y = ev.tfinger.y;
+            e.dx = ev.tfinger.dx;
+            e.dy = ev.tfinger.dy;
             return e;
         default:
             return std::nullopt;

@@ -35,9 +35,39 @@ TEST(InputEventTest, ReadsEachShapeFromSdl) {
     EXPECT_FLOAT_EQ(ax->value, -1.0f);
     EXPECT_EQ(ax->device, 7);
 
-    auto t = read_event(finger_event(SDL_FINGERMOTION));
+    SDL_Event drag = finger_event(SDL_FINGERMOTION, 0.25f, 0.75f);
+    drag.tfinger.dx = 0.1f;
+    drag.tfinger.dy = -0.05f;
+    drag.tfinger.fingerId = 2;
+    auto t = read_event(drag);
     ASSERT_TRUE(t);
     EXPECT_EQ(t->source, EventSource::Touch);
+    EXPECT_EQ(t->code, 2);
+    EXPECT_TRUE(t->pressed);
+    EXPECT_TRUE(t->drag);
+    EXPECT_FLOAT_EQ(t->x, 0.25f);
+    EXPECT_FLOAT_EQ(t->y, 0.75f);
+    EXPECT_FLOAT_EQ(t->dx, 0.1f);
+    EXPECT_FLOAT_EQ(t->dy, -0.05f);
+    for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+        auto p = read_event(finger_event(type));
+        ASSERT_TRUE(p);
+        EXPECT_FALSE(p->drag);
+        EXPECT_EQ(p->pressed, type == SDL_FINGERDOWN);
+    }
+    SDL_Event from_mouse = finger_event(SDL_FINGERDOWN);
+    from_mouse.tfinger.touchId = SDL_MOUSE_TOUCHID;
+    EXPECT_FALSE(read_event(from_mouse)) << "a touch made up from the mouse is the mouse's";
+
+    SDL_Event look = mouse_motion_event(-6, 8);
+    look.motion.x = 100;
+    look.motion.y = 40;
+    auto l = read_event(look);
+    ASSERT_TRUE(l);
+    EXPECT_FLOAT_EQ(l->dx, -6.0f);
+    EXPECT_FLOAT_EQ(l->dy, 8.0f);
+    EXPECT_FLOAT_EQ(l->x, 100.0f);
+    EXPECT_FLOAT_EQ(l->y, 40.0f);
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;
