@@ -88,7 +88,7 @@ void Game::toggle_fullscreen() {
     App* app = App::current();
     if (!app || !app->window()) return;
     app->window()->set_fullscreen(!app->window()->fullscreen());
-    Save::get().set_setting("fullscreen", is_fullscreen());
+    if (Save* save = Save::ptr()) save->set_setting("fullscreen", is_fullscreen());
 }
 
 }  // namespace zd::game

@@ -90,6 +90,18 @@ TEST_F(DevicesTest, ATapOnADesktopTurnsTouchOnAndAKeyTurnsItOffAfterTheGuardTime
     EXPECT_EQ(touch_signals, (std::vector<bool>{true, false}));
 }
 
+TEST_F(DevicesTest, DevicesSwitchAndGuardTimesRunWhileThePauseHolds) {
+    boot();
+    tree.set_paused(true);
+    feed(finger_event(SDL_FINGERDOWN));
+    EXPECT_TRUE(game->use_touch);
+    tree.advance(1.0);
+    feed(key_event(SDL_SCANCODE_W, true));
+    EXPECT_FALSE(game->use_touch) << "the guard time runs out in a pause too";
+    feed(pad_button_event(SDL_CONTROLLER_BUTTON_A, true));
+    EXPECT_EQ(game->last_device, "pad");
+}
+
 TEST_F(DevicesTest, KeyReleaseAfterTheGuardKeepsTouchMode) {
     boot();
     feed(finger_event(SDL_FINGERDOWN));

@@ -25,8 +25,9 @@ protected:
         input::Actions::get().clear();
         install_services(app.tree().root());
         game = &Game::get();
-        Fx::get().banner.connect(game, [this](const std::string& t, const std::string& s, const Color&) {
+        Fx::get().banner.connect(game, [this](const std::string& t, const std::string& s, const Color& c) {
             banners.push_back(t + "|" + s);
+            colors.push_back(c);
         });
         game->start(app.tree().root()->add<ui::Control>());
         frames(1);
@@ -44,7 +45,14 @@ protected:
     App app{AppConfig{.headless = true}};
     Game* game = nullptr;
     std::vector<std::string> banners;
+    std::vector<Color> colors;
 };
+
+void expect_color(const Color& c, float r, float g, float b) {
+    EXPECT_FLOAT_EQ(c.r, r);
+    EXPECT_FLOAT_EQ(c.g, g);
+    EXPECT_FLOAT_EQ(c.b, b);
+}
 
 TEST_F(PadNoticeTest, ConnectionNamesThePadAndSwitchesTheDevice) {
     push(input::test::key_event(SDL_SCANCODE_W, true));
@@ -56,6 +64,7 @@ TEST_F(PadNoticeTest, ConnectionNamesThePadAndSwitchesTheDevice) {
     ASSERT_GE(pad.index, 0) << SDL_GetError();
     frames(2);
     EXPECT_EQ(banners, std::vector<std::string>{"CONTROLLER CONNECTED|DualSense Wireless Controller"});
+    expect_color(colors.at(0), 0.6f, 1.0f, 0.7f);
     EXPECT_EQ(game->last_device, "pad");
     EXPECT_EQ(game->pad_family(), "ps");
     EXPECT_EQ(game->hint("jump"), "Cross");
@@ -72,6 +81,7 @@ TEST_F(PadNoticeTest, ConnectionNamesThePadAndSwitchesTheDevice) {
     frames(2);
     ASSERT_EQ(banners.size(), 2u);
     EXPECT_EQ(banners[1], "CONTROLLER DISCONNECTED|");
+    expect_color(colors.at(1), 1.0f, 0.6f, 0.5f);
     EXPECT_EQ(game->pad_family(), "xbox");
 }
 
