@@ -205,6 +205,11 @@ TEST(AudioServer, ADevicePlaysThroughOpenAl) {
     a.play(looped, tone(100, true), s);
     EXPECT_TRUE(a.playing(once));
     EXPECT_TRUE(a.playing(looped));
+    a.set_listener({0, 0, 200});
+    EXPECT_FALSE(a.in_range(looped));
+    EXPECT_TRUE(a.playing(looped)) << "silenced, not stopped";
+    a.set_listener({0, 0, 0});
+    EXPECT_TRUE(a.in_range(looped));
     a.stop(once);
     EXPECT_FALSE(a.playing(once));
     EXPECT_TRUE(a.playing(looped));
