@@ -102,6 +102,25 @@ TEST_F(DevicesTest, DevicesSwitchAndGuardTimesRunWhileThePauseHolds) {
     EXPECT_EQ(game->last_device, "pad");
 }
 
+TEST_F(DevicesTest, SetTouchAlwaysSignalsAndNeverDoublesAMouseBinding) {
+    boot();
+    game->set_touch(false);
+    game->set_touch(false);
+    EXPECT_EQ(touch_signals, (std::vector<bool>{false, false}));
+    for (const char* action : FREED) {
+        int mice = 0;
+        for (const input::Binding& b : Actions::get().bindings(action))
+            if (b.kind == input::InputKind::MouseButton || b.kind == input::InputKind::Wheel) ++mice;
+        EXPECT_EQ(mice, 1) << action;
+    }
+    game->set_touch(true);
+    game->set_touch(true);
+    EXPECT_EQ(touch_signals.size(), 4u);
+    EXPECT_EQ(game->last_device, "touch");
+    EXPECT_TRUE(Actions::get().has_binding("fire", input::pad_axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1)))
+        << "only the mouse bindings go";
+}
+
 TEST_F(DevicesTest, KeyReleaseAfterTheGuardKeepsTouchMode) {
     boot();
     feed(finger_event(SDL_FINGERDOWN));
