@@ -1,15 +1,16 @@
 // The character body standing alone in a headless tree: rig, dressing, overrides, detail
 // levels, modes, the clip hook, accessories and their motion.
+#include "game/actors/character.h"
+
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <functional>
-
 #include <glm/geometric.hpp>
-#include <gtest/gtest.h>
 
 #include "engine/core/scene_tree.h"
 #include "engine/render/mesh_instance.h"
 #include "engine/render/particles3d.h"
-#include "game/actors/character.h"
 #include "game/core/fx.h"
 
 namespace zd::game {
@@ -69,11 +70,13 @@ TEST(Character, BuildsOnceOnJoiningWithAnchorsAtRest) {
     EXPECT_NEAR(b.joint("ankle_l")->global_position().y, 0.02f, 1e-5f);
     EXPECT_NEAR(b.joint("back_mount")->global_position().z, 0.17f, 1e-5f);
     EXPECT_FALSE(b.joint("glider")->visible());
-    for (const char* a : {"hand_r", "hand_l", "ankle_l", "ankle_r", "back_mount", "head_top"}) EXPECT_TRUE(b.joint(a)) << a;
+    for (const char* a : {"hand_r", "hand_l", "ankle_l", "ankle_r", "back_mount", "head_top"})
+        EXPECT_TRUE(b.joint(a)) << a;
     // a model facing -z on the right hand points along the forearm, away from the elbow
     const glm::vec3 fwd = b.joint("hand_r")->global_transform().xform_dir({0, 0, -1});
     EXPECT_NEAR(fwd.y, -1.0f, 1e-5f);
-    EXPECT_EQ(count_meshes(b.joint("hips"), [](const MeshInstance3D& m) { return m.cast_shadow; }), 23 + 1);  // + hair
+    EXPECT_EQ(count_meshes(b.joint("hips"), [](const MeshInstance3D& m) { return m.cast_shadow; }),
+              23 + 1);  // + hair
     // leaving and joining again does not build a second rig
     auto owned = s.tree.root()->remove_child(&b);
     s.tree.root()->add_child(std::move(owned));
@@ -152,8 +155,14 @@ TEST(Character, OverridesGivenBeforeTheBuildAreKept) {
 }
 
 TEST(Character, LooksFromOutsideNeverBreakTheBody) {
-    Stage s(Record{{"head", "pink"}, {"body", 12}, {"pants", "#12345"}, {"hair_style", "spiky"},
-                   {"shirt_style", Record::array()}, {"build", 3}, {"glow", "nope"}, {"rainbow", "yes"}});
+    Stage s(Record{{"head", "pink"},
+                   {"body", 12},
+                   {"pants", "#12345"},
+                   {"hair_style", "spiky"},
+                   {"shirt_style", Record::array()},
+                   {"build", 3},
+                   {"glow", "nope"},
+                   {"rainbow", "yes"}});
     const Dress& d = s.body->dress();
     EXPECT_EQ(d.head, Color::from_hex("#f2c9a0"));
     EXPECT_EQ(d.body, Color::from_hex("#3d8bff"));
@@ -194,7 +203,9 @@ TEST(Character, DetailLevels) {
 
     Stage s(skin({{"hat", "hat_halo"}, {"back", "back_pack"}, {"trail", "trail_flame"}}));
     Character& b = *s.body;
-    auto shadows = [&] { return count_meshes(b.joint("hips"), [](const MeshInstance3D& m) { return m.cast_shadow; }); };
+    auto shadows = [&] {
+        return count_meshes(b.joint("hips"), [](const MeshInstance3D& m) { return m.cast_shadow; });
+    };
     const int all = shadows();
     b.set_lod(1);
     EXPECT_FALSE(b.joint(ACCESSORY_ROOT)->visible());
@@ -267,7 +278,8 @@ TEST(Character, ClipHookHearsPlaysAndStopsOnly) {
         EXPECT_EQ(b.anim.clips().back().name, "land");
     }
     Character::play_hook = nullptr;
-    EXPECT_EQ(heard, (std::vector<std::string>{"play shoot", "play smash_raise", "play dash", "stop smash_raise"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"play shoot", "play smash_raise", "play dash", "stop smash_raise"}));
 }
 
 TEST(Character, RedressingReplacesAccessories) {
@@ -311,6 +323,56 @@ TEST(Character, AccessoryMotion) {
         jet.body->set_mode(m);
         jet.steps(1);
         EXPECT_EQ(jet.body->flames()[0]->emitting, std::string(m) == "fly") << m;
+    }
+}
+
+TEST(Character, WingsBeatAndTailsSway) {
+    // the range a wing pivot's yaw sweeps over one second, and where it stands
+    auto sweep = [](Stage& s, const Node3D* wing, float& lo, float& hi) {
+        lo = 1e9f, hi = -1e9f;
+        for (int i = 0; i < 60; ++i) {
+            s.steps(1);
+            lo = std::min(lo, wing->rotation().y);
+            hi = std::max(hi, wing->rotation().y);
+        }
+    };
+    Stage w(skin({{"back", "back_wings"}}));
+    w.body->speed = 3.0f;
+    w.steps(120);
+    const auto* left = static_cast<const Node3D*>(w.body->joint("back_mount")->child(0));
+    const auto* right = static_cast<const Node3D*>(w.body->joint("back_mount")->child(1));
+    float lo = 0, hi = 0;
+    sweep(w, right, lo, hi);
+    // grounded: folded at 0.25 with a small flap of 0.05
+    EXPECT_GT(lo, -0.9f * 0.3f - 0.01f);
+    EXPECT_LT(hi, -0.9f * 0.2f + 0.01f);
+    EXPECT_LT(hi - lo, 0.1f);
+    EXPECT_GT(left->rotation().y, 0.15f);  // the left wing mirrors the right
+    EXPECT_NEAR(right->rotation().z, 0.15f, 0.035f);
+    EXPECT_NEAR(left->rotation().z, -0.15f, 0.035f);
+    // in flight they open to 1.0 and beat hard
+    w.body->set_mode("fly");
+    w.body->grounded = false;
+    w.steps(60);
+    sweep(w, right, lo, hi);
+    EXPECT_LT(lo, -0.9f);
+    EXPECT_GT(hi, -0.9f * 1.25f);
+    EXPECT_GT(hi - lo, 0.2f);
+
+    // a tail bends down a little more along its length and sways faster with speed
+    for (float speed : {0.0f, 9.0f}) {
+        Stage t(skin({{"back", "back_tail"}}));
+        t.body->speed = speed;
+        t.steps(120);
+        const float sp = speed / 9.0f;
+        const Node* seg = t.body->joint("back_mount")->child(0);
+        for (int i = 0; i < 4; ++i) {
+            const auto* n = static_cast<const Node3D*>(seg);
+            EXPECT_NEAR(n->rotation().x, 0.25f + 0.2f * sp, 0.07f) << speed << " " << i;
+            EXPECT_LE(std::abs(n->rotation().y), 0.25f * (0.4f + 0.8f * sp) + 0.01f) << speed << " " << i;
+            if (i < 3) seg = seg->find_child("pivot", false);  // each next segment hangs on the one before
+            ASSERT_TRUE(seg);
+        }
     }
 }
 
