@@ -33,6 +33,9 @@ Simplex2::Simplex2(std::uint64_t seed) {
 }
 
 double Simplex2::at(double x, double y) const {
+    // Lattice indices are ints: far beyond any world, or not a number, there is no noise.
+    constexpr double LIMIT = 1e8;
+    if (!(std::abs(x) < LIMIT && std::abs(y) < LIMIT)) return 0.0;
     const double s = (x + y) * F2;
     const int i = fast_floor(x + s);
     const int j = fast_floor(y + s);

@@ -68,3 +68,14 @@ TEST(Noise, OctavesAddDetail) {
 
 }  // namespace
 }  // namespace zd
+
+namespace zd {
+
+TEST(Noise, PositionsFarOutOrNotNumbersGiveNoNoise) {
+    const Simplex2 n(7);
+    for (double v : {1e11, -1e300, std::nan(""), static_cast<double>(INFINITY)})
+        EXPECT_EQ(n.at(v, 3.0), 0.0) << v;
+    EXPECT_NE(n.at(12.3, 45.6), 0.0);
+}
+
+}  // namespace zd
