@@ -7,15 +7,27 @@ function(zd_add_test name)
     PROPERTIES ENVIRONMENT "ZD_TEST_TMP=${CMAKE_BINARY_DIR}/test_tmp;ZD_OFFLINE=1;SDL_AUDIODRIVER=dummy")
 endfunction()
 
+# zd_xvfb_command(OUT): the command prefix that runs a program under its own virtual display.
+# Each test starts its search for a free display number at a number of its own, so tests that
+# start at the same moment never race for one display (xvfb-run -a alone can).
+set_property(GLOBAL PROPERTY ZD_DISPLAY_COUNT 0)
+function(zd_xvfb_command out)
+  get_property(count GLOBAL PROPERTY ZD_DISPLAY_COUNT)
+  math(EXPR next "${count} + 1")
+  set_property(GLOBAL PROPERTY ZD_DISPLAY_COUNT ${next})
+  math(EXPR display "200 + ${count} * 7")
+  set(${out} xvfb-run -a -n ${display} -s "-screen 0 1280x720x24" PARENT_SCOPE)
+endfunction()
+
 # zd_add_gl_test(NAME SOURCES ... LIBS ...): a GoogleTest executable that needs a real GL context.
-# CTest runs it whole under xvfb-run on Mesa's software renderer; it is skipped when the build
-# has no tests that need a display (ZD_NO_DISPLAY_TESTS).
+# CTest runs it whole under xvfb-run on Mesa's software renderer.
 function(zd_add_gl_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  zd_xvfb_command(xvfb)
   add_test(NAME ${name}
-    COMMAND xvfb-run -a -s "-screen 0 1280x720x24" $<TARGET_FILE:${name}>
+    COMMAND ${xvfb} $<TARGET_FILE:${name}>
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES
     LABELS display
