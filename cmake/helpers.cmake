@@ -1,8 +1,14 @@
+# A GoogleTest executable that sees the shared test support headers (tests/support/...).
+function(zd_test_executable name sources libs)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${libs} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+endfunction()
+
 # zd_add_test(NAME SOURCES ... LIBS ...): a GoogleTest executable whose cases CTest runs headless.
 function(zd_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  zd_test_executable(${name} "${T_SOURCES}" "${T_LIBS}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "ZD_TEST_TMP=${CMAKE_BINARY_DIR}/test_tmp;ZD_OFFLINE=1;SDL_AUDIODRIVER=dummy")
 endfunction()
@@ -23,8 +29,7 @@ endfunction()
 # CTest runs it whole under xvfb-run on Mesa's software renderer.
 function(zd_add_gl_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  zd_test_executable(${name} "${T_SOURCES}" "${T_LIBS}")
   zd_xvfb_command(xvfb)
   add_test(NAME ${name}
     COMMAND ${xvfb} $<TARGET_FILE:${name}>
