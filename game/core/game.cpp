@@ -100,12 +100,16 @@ void Game::go_to(const std::string& name, const Record& args, bool instant, std:
     else fade_to(1.0, FADE_OUT, rest);
 }
 
-void Game::finish_switch(const std::string& requested, const Record& args) {
+void Game::release_current() {
     if (current) current->queue_free();
     current = nullptr;
     match_ctx = nullptr;
     if (Fx* fx = Fx::ptr()) fx->reset_time();
     else if (tree()) tree()->set_time_scale(1.0);
+}
+
+void Game::finish_switch(const std::string& requested, const Record& args) {
+    release_current();
     if (App* app = App::current(); app && app->window()) app->window()->set_mouse_captured(false);
 
     std::string name = requested;
@@ -134,12 +138,8 @@ void Game::run_pending() {
 }
 
 void Game::goto_idle() {
-    if (current) current->queue_free();
-    current = nullptr;
-    match_ctx = nullptr;
+    release_current();
     current_name.clear();
-    if (Fx* fx = Fx::ptr()) fx->reset_time();
-    else if (tree()) tree()->set_time_scale(1.0);
 }
 
 void Game::reset_rules() {

@@ -100,6 +100,8 @@ public:
 private:
     void on_match_start(const Record& cfg);
     void on_disconnected(const std::string& reason);
+    // Frees the current screen (at the frame's end), forgets the match, resets the time scale.
+    void release_current();
     void finish_switch(const std::string& name, const Record& args);
     void run_pending();
     void fade_to(double alpha, double seconds, std::function<void()> done);
