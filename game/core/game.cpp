@@ -1,5 +1,7 @@
 #include "game/core/game.h"
 
+#include <cassert>
+
 #include "engine/app/app.h"
 #include "engine/app/window.h"
 #include "engine/core/log.h"
@@ -143,22 +145,30 @@ void Game::goto_idle() {
 }
 
 void Game::reset_rules() {
-    rules = TechDb::ptr() ? TechDb::get().default_rules() : Record::object();
+    rules = TechDb::default_rules();
 }
 
+namespace {
+
+std::optional<RuleKey> known_rule(const std::string& key) {
+    const auto k = rule_key(key);
+    if (!k) {
+        logf("Game: \"{}\" is no rule key", key);
+        assert(!"a rule was read by a name the rule table lacks");
+    }
+    return k;
+}
+
+}  // namespace
+
 double Game::rule(const std::string& key) const {
-    const Record* v = rec_find(rules, key);
-    if (!v) return 1.0;
-    if (v->is_boolean()) return v->get<bool>() ? 1.0 : 0.0;
-    return num_or(*v, 1.0);
+    const auto k = known_rule(key);
+    return k ? rule(*k) : 1.0;
 }
 
 bool Game::flag(const std::string& key) const {
-    const Record* v = rec_find(rules, key);
-    if (!v) return false;
-    if (v->is_boolean()) return v->get<bool>();
-    if (v->is_number()) return v->get<double>() != 0.0;
-    return false;
+    const auto k = known_rule(key);
+    return k ? flag(*k) : false;
 }
 
 void Game::on_match_start(const Record& cfg) {

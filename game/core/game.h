@@ -14,6 +14,7 @@
 #include "engine/core/signal.h"
 #include "engine/core/tween.h"
 #include "game/core/display_quality.h"
+#include "game/core/rules.h"
 #include "game/core/service.h"
 
 namespace zd::input {
@@ -52,7 +53,12 @@ public:
     void goto_idle();
     bool switching() const { return busy_; }
 
+    // The live rules back to neutral (at start-up, and when a match starts and ends).
     void reset_rules();
+    double rule(RuleKey key) const { return rules.get(key); }
+    bool flag(RuleKey key) const { return rules.flag(key); }
+    // By name, for callers that hold a text key. A name the rule table lacks is a programming
+    // error: it logs, fails an assertion in debug builds, and reads 1.0 or false.
     double rule(const std::string& key) const;
     bool flag(const std::string& key) const;
 
@@ -79,7 +85,7 @@ public:
     Node* current = nullptr;
     std::string current_name;
     Match* match_ctx = nullptr;
-    Record rules = Record::object();
+    RuleSet rules;
     std::string mode = "br";
     Record last_result = Record::object();
     std::vector<Fighter*> demo_fighters;

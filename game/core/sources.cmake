@@ -18,6 +18,7 @@ target_sources(zd_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/input_setup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/item_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/progress.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/save.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scenes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sfx.cpp

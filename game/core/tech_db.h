@@ -1,7 +1,7 @@
 #pragma once
 // The tech rules and the live rule table they compose.
 #include "engine/core/node.h"
-#include "engine/core/record.h"
+#include "game/core/rules.h"
 #include "game/core/service.h"
 
 namespace zd::game {
@@ -9,9 +9,8 @@ namespace zd::game {
 class TechDb : public Node, public GlobalService<TechDb> {
 public:
     TechDb();
-    // A fresh rule table holding every rule key at its neutral value: multipliers 1.0, additive
-    // amounts 0.0, flags false.
-    Record default_rules() const;
+    // Every rule key at its neutral value: multipliers 1.0, additive amounts 0.0, flags false.
+    static RuleSet default_rules() { return RuleSet(); }
 };
 
 }  // namespace zd::game

@@ -111,13 +111,12 @@ TEST_F(ShellTest, SwitchResetsTimeScaleAndClearsMatch) {
     EXPECT_DOUBLE_EQ(tree.time_scale(), 1.0);
 }
 
-TEST_F(ShellTest, RulesAbsentKeysAreNeutral) {
+// Every key and the names the table lacks: rules_test.cpp.
+TEST_F(ShellTest, RulesAreNeutralFromStartUpAndAfterAReset) {
     EXPECT_DOUBLE_EQ(game->rule("fire_rate"), 1.0);
     EXPECT_DOUBLE_EQ(game->rule("loot_luck"), 0.0);
-    EXPECT_DOUBLE_EQ(game->rule("no_such_rule"), 1.0);
     EXPECT_FALSE(game->flag("no_build"));
-    EXPECT_FALSE(game->flag("no_such_flag"));
-    game->rules["no_build"] = true;
+    game->rules.set_flag(RuleKey::no_build, true);
     EXPECT_TRUE(game->flag("no_build"));
     game->reset_rules();
     EXPECT_FALSE(game->flag("no_build"));

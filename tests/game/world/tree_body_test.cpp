@@ -99,7 +99,7 @@ TEST(TreeBody, WoodFollowsTheRuleAndDamageThatIsNoNumberCountsAsNone) {
     } cases[] = {{1.0, 25, 12}, {1.5, 38, 18}, {0.5, 13, 6}};  // to the nearest, halves up
     for (const auto& c : cases) {
         Game game;
-        game.rules["wood_gain"] = c.gain;
+        game.rules.set(RuleKey::wood_gain, c.gain);
         Grove g;
         Lumberjack lj;
         EXPECT_TRUE(g.body->take_hit_shape(0, std::nanf(""), &lj));
