@@ -119,6 +119,8 @@ private:
     std::vector<Node*> acc_nodes_;
     Node3D* cape_top_ = nullptr;
     Node3D* cape_bottom_ = nullptr;
+    // The cape's x rotations, kept as values: read back from a matrix they could not pass -pi/2.
+    float cape_top_x_ = 0.0f, cape_bottom_x_ = 0.0f;
     std::vector<Wing> wings_;
     std::vector<Node3D*> tail_;
     std::vector<Particles3D*> flames_;

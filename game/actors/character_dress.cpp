@@ -74,6 +74,7 @@ void Character::clear_accessories() {
     for (Node* n : acc_nodes_) n->queue_free();
     acc_nodes_.clear();
     cape_top_ = cape_bottom_ = nullptr;
+    cape_top_x_ = cape_bottom_x_ = 0.0f;
     wings_.clear();
     tail_.clear();
     flames_.clear();

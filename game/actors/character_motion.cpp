@@ -40,12 +40,6 @@ float ease(float value, float target, float rate, double dt) {
     return value + (target - value) * static_cast<float>(1.0 - std::exp(-rate * dt));
 }
 
-void ease_rot(Node3D* n, int axis, float target, float rate, double dt) {
-    glm::vec3 r = n->rotation();
-    r[axis] = ease(r[axis], target, rate, dt);
-    n->set_rotation(r);
-}
-
 }  // namespace
 
 Particles3D* Character::make_flame(Node3D* parent, const glm::vec3& at) {
@@ -91,8 +85,10 @@ void Character::process_accessories(double dt) {
     const bool fly = m == "fly", flying = fly || m == "glide" || m == "drop" || m == "speed";
     if (cape_top_ && cape_bottom_) {
         const float lift = -0.15f - 0.28f * sp - (fly ? 0.5f : 0.0f) - (grounded ? 0.0f : 0.3f);
-        ease_rot(cape_top_, 0, lift + 0.06f * (0.3f + sp) * std::sin(9 * t), 8, dt);
-        ease_rot(cape_bottom_, 0, 0.7f * lift + 0.1f * (0.3f + sp) * std::sin(9 * t + 1), 6, dt);
+        cape_top_x_ = ease(cape_top_x_, lift + 0.06f * (0.3f + sp) * std::sin(9 * t), 8, dt);
+        cape_bottom_x_ = ease(cape_bottom_x_, 0.7f * lift + 0.1f * (0.3f + sp) * std::sin(9 * t + 1), 6, dt);
+        cape_top_->set_rotation({cape_top_x_, 0, 0});
+        cape_bottom_->set_rotation({cape_bottom_x_, 0, 0});
     }
     if (!wings_.empty()) {
         const float spread = fly ? 1.0f : (m == "glide" || m == "drop") ? 0.8f : !grounded ? 0.6f : 0.25f;

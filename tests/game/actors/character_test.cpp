@@ -317,6 +317,21 @@ TEST(Character, AccessoryMotion) {
     cape.steps(120);
     EXPECT_NEAR(static_cast<const Node3D*>(top)->rotation().x, -1.23f, 0.12f);
 
+    // Past -pi/2 in fast flight (25 m/s, sp 2.5): the top swings between -1.76 and -1.54 and
+    // keeps its flutter. The angle is read from the panel's direction, which has no such limit.
+    cape.body->speed = 25.0f;
+    cape.steps(120);
+    float lo = 10.0f, hi = -10.0f;
+    for (int i = 0; i < 60; ++i) {
+        cape.steps(1);
+        const glm::mat3& b = static_cast<const Node3D*>(top)->transform().basis;
+        const float x = std::atan2(b[1].z, b[1].y);
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+    }
+    EXPECT_NEAR(lo, -1.76f, 0.03f);
+    EXPECT_NEAR(hi, -1.54f, 0.03f);
+
     Stage jet(skin({{"back", "back_jetpack"}}));
     ASSERT_EQ(jet.body->flames().size(), 2u);
     for (const char* m : {"glide", "drop", "fly"}) {
