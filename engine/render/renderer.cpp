@@ -61,8 +61,14 @@ RenderList Renderer::gather(Node* root, const Camera3D* camera, float aspect) co
 
 void Renderer::draw(const Viewport& vp) {
     if (!gl_ || !tree() || vp.width <= 0 || vp.height <= 0) return;
+    const Camera3D* camera = active_camera();
+    // Menu screens have no 3D camera: their frames cost the 3D pass nothing.
+    if (!camera) {
+        stats_ = {};
+        return;
+    }
     const RenderSettings s = sane(settings);
-    const RenderList list = gather(tree()->root(), active_camera(), static_cast<float>(vp.width) / vp.height);
+    const RenderList list = gather(tree()->root(), camera, static_cast<float>(vp.width) / vp.height);
     stats_ = gl_->draw_frame(list, s, vp.width, vp.height, tree()->real_time());
 }
 

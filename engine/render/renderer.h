@@ -7,7 +7,7 @@
 // that share a mesh and a material into instanced calls), draw the sun's shadow map, then the
 // opaque batches, the sky behind them, the transparent batches and labels back to front into a
 // floating-point target at the render scale, then glow, tone mapping and upscaling to the
-// window.
+// window. Without a camera in the tree nothing is drawn.
 #include <cstdint>
 #include <memory>
 

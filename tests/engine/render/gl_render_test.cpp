@@ -61,6 +61,15 @@ TEST_F(Render, SkyAndSunLitBox) {
     EXPECT_EQ(st.instances, 1);
 }
 
+TEST_F(Render, WithoutACameraTheFrameCostsThe3DPassNothing) {
+    add_env(scene_);
+    scene_->add<MeshInstance3D>(Mesh::box({1, 1, 1}), lit(Color{0.9f, 0.2f, 0.2f}));
+    const Image img = frame("no_camera");
+    EXPECT_EQ(renderer_->stats().draw_calls, 0);
+    const Rgb all = mean(img, 0, 0, W, H);
+    EXPECT_LT(all.r + all.g + all.b, 1.0f) << "the window's clear colour alone";
+}
+
 // The brightest pixel in a box of the image, by the sum of its channels.
 Rgb brightest(const Image& img, int x0, int y0, int x1, int y1) {
     Rgb best{0, 0, 0};
