@@ -4,12 +4,14 @@
 
 #include "engine/app/app.h"
 #include "engine/audio/audio_server.h"
+#include "engine/core/log.h"
 #include "engine/os/env.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/control.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/ui_renderer.h"
 #include "game/core/boot.h"
+#include "game/core/command_line.h"
 #include "game/core/game.h"
 
 namespace {
@@ -29,6 +31,11 @@ public:
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    const zd::game::ArgsVerdict verdict = zd::game::check_user_args(args);
+    if (!verdict.run) {
+        zd::log_line(verdict.text);
+        return verdict.status;
+    }
     zd::os::set_user_args(args);
     const bool server = zd::os::has_user_arg("--server");
     // A dedicated server hears nothing; its sounds only go to the null sink's record.
@@ -38,6 +45,10 @@ int main(int argc, char** argv) {
     config.headless = server;
     config.realtime = server;
     zd::App app(config);
+    if (!server && app.headless()) {
+        zd::log_line(zd::game::NO_DISPLAY_TEXT);
+        return 1;
+    }
 
     zd::Node* root = app.tree().root();
     root->add<zd::Renderer>();

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/core/log.h"
+#include "engine/os/env.h"
 
 namespace zd {
 
@@ -16,6 +17,15 @@ Window::~Window() {
 bool Window::open(const std::string& title, int width, int height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logf("Could not start the video system: {}", SDL_GetError());
+        return false;
+    }
+    // Without a display SDL falls back to drivers that show nothing; only a run that names one
+    // in SDL_VIDEODRIVER (tests) gets it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string chosen = driver ? driver : "";
+    if ((chosen == "offscreen" || chosen == "dummy") && os::env("SDL_VIDEODRIVER").value_or("").find(chosen) == std::string::npos) {
+        log_line("No display to open a window on (DISPLAY and WAYLAND_DISPLAY name none that answers).");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -87,6 +87,22 @@ LUA
     wait "$pid" 2>/dev/null
     grep -q "Scene not available" out.txt && fail "a screen was opened"
     ;;
+  no_display)
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 "$game" >out.txt 2>&1
+    rc=$?
+    [ $rc -ne 0 ] && [ $rc -ne 124 ] || fail "exit status $rc, wanted a failure at once"
+    grep -q "needs a display" out.txt || fail "no line saying what is missing"
+    grep -q -- "--server" out.txt || fail "the line does not point to --server"
+    ;;
+  arguments)
+    timeout 20 "$game" --bogus >out.txt 2>&1
+    rc=$?
+    [ $rc -ne 0 ] && [ $rc -ne 124 ] || fail "an unknown argument gave exit status $rc"
+    grep -qx "Unknown argument: --bogus" out.txt || fail "no refusal line"
+    grep -q "^  --server" out.txt || fail "no list of the known arguments"
+    timeout 20 "$game" --help >out.txt 2>&1 || fail "--help gave exit status $?"
+    grep -q "^  --port N" out.txt || fail "--help printed no list"
+    ;;
   *)
     echo "unknown scenario $scenario"
     exit 2
