@@ -48,15 +48,16 @@ void expose_automation(script::LuaScript& script, Game& game) {
         c.wait_until([done] { return *done; });
     });
 
-    // snap(path, frames = 3): waits the frames, then writes the next drawn frame.
-    script.expose("snap", [self](script::Call& c) {
+    // snap(path, frames = 3): waits the frames and until a screen switch has faded back in,
+    // then writes the next drawn frame.
+    script.expose("snap", [self, &game](script::Call& c) {
         const std::string path = c.str(1);
         const long frames = static_cast<long>(c.num(2, 3));
         auto state = std::make_shared<int>(0);  // 0 waiting, 1 requested, 2 written
         auto ready = after_frames(self->tree(), frames);
-        c.wait_until([self, path, state, ready]() mutable {
+        c.wait_until([self, &game, path, state, ready]() mutable {
             if (*state == 2) return true;
-            if (*state == 0 && ready()) {
+            if (*state == 0 && ready() && !game.switching() && game.fade_alpha() <= 0.0f) {
                 *state = 1;
                 auto write = [path, state](const Image& img) {
                     if (write_png(path, img)) logf("SNAP {}", path);

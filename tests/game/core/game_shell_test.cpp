@@ -74,6 +74,21 @@ TEST_F(ShellTest, SwitchFadesOutSwapsThenFadesIn) {
     EXPECT_EQ(changes, (std::vector<std::string>{"menu", "match"}));
 }
 
+TEST_F(ShellTest, ScriptSnapsWaitForTheFadeIn) {
+    const std::string script = dir.file("snap.lua");
+    std::FILE* f = std::fopen(script.c_str(), "w");
+    ASSERT_TRUE(f);
+    std::fputs("function run()\n  go_to('shop')\n  snap('shot.png')\n  quit(7)\nend\n", f);
+    std::fclose(f);
+    ::setenv("ZD_SCRIPT", script.c_str(), 1);
+    start();
+    ::unsetenv("ZD_SCRIPT");
+    for (int i = 0; i < 200 && !tree.quit_requested(); ++i) tree.step();
+    ASSERT_TRUE(tree.quit_requested());
+    EXPECT_EQ(tree.exit_status(), 7);
+    EXPECT_FLOAT_EQ(game->fade_alpha(), 0.0f) << "snapped during the fade";
+}
+
 TEST_F(ShellTest, SecondSwitchInTheSameFrameIsDropped) {
     start();
     game->go_to("match");
