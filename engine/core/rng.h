@@ -6,9 +6,10 @@
 
 namespace zd {
 
-// 64-bit FNV-1a of the bytes of `text`.
-constexpr std::uint64_t fnv1a64(std::string_view text) {
-    std::uint64_t h = 0xcbf29ce484222325ull;
+inline constexpr std::uint64_t FNV1A64_BASIS = 0xcbf29ce484222325ull;
+
+// 64-bit FNV-1a of the bytes of `text`; from `h`, the hash of the bytes before them.
+constexpr std::uint64_t fnv1a64(std::string_view text, std::uint64_t h = FNV1A64_BASIS) {
     for (char c : text) {
         h ^= static_cast<unsigned char>(c);
         h *= 0x100000001b3ull;
@@ -32,7 +33,9 @@ public:
     // Uniform in [0, bound) without modulo bias; 0 for a bound of 0.
     std::uint32_t below(std::uint32_t bound);
 
+    // The whole state: two generators with equal state and increment draw alike from here on.
     std::uint64_t state() const { return state_; }
+    std::uint64_t increment() const { return inc_; }
 
 private:
     std::uint64_t state_ = 0;
