@@ -26,6 +26,7 @@ App::App(AppConfig config) : config_(std::move(config)) {
             window_.reset();
         }
     }
+    tree_.set_drawn(window_ != nullptr);
     last_counter_ = SDL_GetPerformanceCounter();
 }
 
@@ -63,8 +64,9 @@ void App::iterate() {
         last_counter_ = now;
         tree_.frame(dt);
     } else {
-        if (config_.realtime && wall < SceneTree::FIXED_DT)
-            std::this_thread::sleep_for(std::chrono::duration<double>(SceneTree::FIXED_DT - wall));
+        // A dedicated server keeps the real pace of its steps, slowed with the time scale.
+        const double pace = tree_.step_real_seconds();
+        if (config_.realtime && wall < pace) std::this_thread::sleep_for(std::chrono::duration<double>(pace - wall));
         last_counter_ = SDL_GetPerformanceCounter();
         tree_.step();
     }

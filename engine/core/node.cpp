@@ -25,20 +25,18 @@ Node* Node::add_child(std::unique_ptr<Node> child) {
         return raw;
     }
     raw->parent_ = this;
+    raw->index_ = children_.size();
     children_.push_back(std::move(child));
-    if (tree_) {
-        raw->propagate_enter(tree_);
-        raw->propagate_ready();
-    }
+    if (tree_) tree_->attach(raw);
     return raw;
 }
 
 std::unique_ptr<Node> Node::remove_child(Node* child) {
-    auto it = std::find_if(children_.begin(), children_.end(),
-                           [child](const auto& c) { return c.get() == child; });
-    if (it == children_.end()) return nullptr;
-    std::unique_ptr<Node> owned = std::move(*it);
-    children_.erase(it);
+    if (!child || child->parent_ != this) return nullptr;
+    const std::size_t at = child->index_;
+    std::unique_ptr<Node> owned = std::move(children_[at]);
+    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(at));
+    for (std::size_t i = at; i < children_.size(); ++i) children_[i]->index_ = i;
     if (owned->tree_) owned->propagate_exit();
     owned->parent_ = nullptr;
     return owned;
@@ -69,7 +67,17 @@ bool Node::is_ancestor_of(const Node* other) const {
 void Node::queue_free() {
     if (queued_free_) return;
     queued_free_ = true;
-    if (tree_) tree_->queue_delete(this);
+    if (tree_) {
+        tree_->queue_delete(this);
+        set_dying();
+    }
+}
+
+void Node::set_dying() {
+    // A node on its way out takes its subtree with it: none of it steps again.
+    dying_ = true;
+    if (tree_) tree_->update_listing(this);
+    for (const auto& c : children_) c->set_dying();
 }
 
 void Node::add_to_group(const std::string& group) {
@@ -89,15 +97,35 @@ bool Node::is_in_group(const std::string& group) const {
     return std::find(groups_.begin(), groups_.end(), group) != groups_.end();
 }
 
-ProcessMode Node::effective_mode() const {
-    for (const Node* n = this; n; n = n->parent_)
-        if (n->process_mode_ != ProcessMode::Inherit) return n->process_mode_;
-    return ProcessMode::Pausable;
+void Node::set_process_mode(ProcessMode mode) {
+    process_mode_ = mode;
+    if (tree_) refresh_mode();
+}
+
+ProcessMode Node::inherited_mode() const {
+    if (process_mode_ != ProcessMode::Inherit) return process_mode_;
+    return parent_ ? parent_->effective_mode_ : ProcessMode::Pausable;
+}
+
+void Node::refresh_mode() {
+    effective_mode_ = inherited_mode();
+    for (const auto& c : children_)
+        if (c->tree_) c->refresh_mode();
+}
+
+void Node::set_process(bool on) {
+    wants_process_ = on;
+    if (tree_) tree_->update_listing(this);
+}
+
+void Node::set_physics_process(bool on) {
+    wants_physics_ = on;
+    if (tree_) tree_->update_listing(this);
 }
 
 bool Node::can_process() const {
     if (!tree_) return false;
-    switch (effective_mode()) {
+    switch (effective_mode_) {
         case ProcessMode::Always: return true;
         case ProcessMode::Disabled: return false;
         case ProcessMode::WhenPaused: return tree_->paused();
@@ -106,9 +134,13 @@ bool Node::can_process() const {
 }
 
 void Node::propagate_enter(SceneTree* tree) {
+    if (tree_ == tree) return;  // entered already: a callback above added it while entering
     tree_ = tree;
+    dying_ = queued_free_ || (parent_ && parent_->dying_);
+    effective_mode_ = inherited_mode();
     for (const auto& g : groups_) tree->group_add(g, this);
     if (queued_free_) tree->queue_delete(this);
+    tree->update_listing(this);
     enter_tree();
     // Index loop: enter_tree of a child may add further children.
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->propagate_enter(tree);
@@ -126,6 +158,7 @@ void Node::propagate_exit() {
     for (auto it = children_.rbegin(); it != children_.rend(); ++it) (*it)->propagate_exit();
     exit_tree();
     for (const auto& g : groups_) tree_->group_remove(g, this);
+    tree_->unlist(this);
     tree_ = nullptr;
 }
 

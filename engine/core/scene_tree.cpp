@@ -4,7 +4,22 @@
 
 namespace zd {
 
+namespace {
+
+// The spacing of tree-order keys after a renumbering, and the most a new node skips: room for
+// about forty halvings between two neighbours before the tree renumbers itself.
+constexpr std::uint64_t ORDER_STRIDE = std::uint64_t{1} << 40;
+
+std::size_t subtree_size(const Node* n) {
+    std::size_t k = 1;
+    for (const auto& c : n->children()) k += subtree_size(c.get());
+    return k;
+}
+
+}  // namespace
+
 SceneTree::SceneTree() : root_(std::make_unique<Node>("root")) {
+    root_->order_ = ORDER_STRIDE;
     root_->propagate_enter(this);
     root_->propagate_ready();
 }
@@ -17,18 +32,20 @@ SceneTree::~SceneTree() {
 }
 
 void SceneTree::frame(double real_dt) {
-    if (real_dt < 0.0) real_dt = 0.0;
+    if (!(real_dt >= 0.0)) real_dt = 0.0;
     last_real_dt_ = real_dt;
     real_time_ += real_dt;
-    accumulator_ += real_dt;
+    const double game_dt = real_dt * time_scale_;
+    accumulator_ += game_dt;
+    // A hair of slack so that scaled frames which add up to a whole step run it on time.
+    constexpr double SLACK = 1e-9;
     int steps = 0;
-    while (accumulator_ >= FIXED_DT && steps < MAX_CATCH_UP) {
-        accumulator_ -= FIXED_DT;
-        run_physics(FIXED_DT * time_scale_);
+    while (accumulator_ >= FIXED_DT - SLACK && steps < MAX_CATCH_UP) {
+        accumulator_ = std::max(accumulator_ - FIXED_DT, 0.0);
+        run_physics();
         ++steps;
     }
     if (steps == MAX_CATCH_UP && accumulator_ >= FIXED_DT) accumulator_ = 0.0;  // drop the debt
-    const double game_dt = real_dt * time_scale_;
     run_process(game_dt);
     run_timers(game_dt, real_dt);
     flush_deletes();
@@ -36,53 +53,123 @@ void SceneTree::frame(double real_dt) {
 }
 
 void SceneTree::step() {
-    last_real_dt_ = FIXED_DT;
-    real_time_ += FIXED_DT;
-    run_physics(FIXED_DT * time_scale_);
-    const double game_dt = FIXED_DT * time_scale_;
+    const double real_dt = step_real_seconds();
+    const double game_dt = time_scale_ > 0.0 ? FIXED_DT : 0.0;
+    last_real_dt_ = real_dt;
+    real_time_ += real_dt;
+    if (game_dt > 0.0) run_physics();
     run_process(game_dt);
-    run_timers(game_dt, FIXED_DT);
+    run_timers(game_dt, real_dt);
     flush_deletes();
     ++frame_count_;
 }
 
 void SceneTree::advance(double seconds) {
-    const auto frames = static_cast<long>(seconds / FIXED_DT + 0.5);
-    for (long i = 0; i < frames && !quit_requested_; ++i) step();
+    const double end = real_time_ + seconds;
+    while (!quit_requested_ && end - real_time_ > 0.5 * step_real_seconds()) step();
 }
 
-std::vector<std::pair<Node*, ObjectId>> SceneTree::collect(bool physics) const {
-    std::vector<std::pair<Node*, ObjectId>> out;
-    std::vector<Node*> stack{root_.get()};
-    while (!stack.empty()) {
-        Node* n = stack.back();
-        stack.pop_back();
-        if (n->queued_free_) continue;  // a node on its way out takes its subtree with it
-        if (physics ? n->wants_physics_process() : n->wants_process()) out.emplace_back(n, n->id());
-        for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it)
-            stack.push_back(it->get());
-    }
-    return out;
-}
-
-void SceneTree::run_physics(double dt) {
+void SceneTree::run_physics() {
     ++physics_steps_;
-    for (auto [node, id] : collect(true)) {
-        if (Object::find(id) != node || node->queued_free_ || !node->can_process()) continue;
-        node->physics_process(dt);
-    }
+    in_physics_ = true;
+    physics_step_started.emit();
+    physics_list_.walk(
+        [](Node* n) {
+            if (n->can_process()) n->physics_process(FIXED_DT);
+        },
+        [](Node* n) {
+            if (n->has_physics_) return true;
+            n->listed_physics_ = false;
+            return false;
+        });
+    in_physics_ = false;
 }
 
 void SceneTree::run_process(double dt) {
-    for (auto [node, id] : collect(false)) {
-        if (Object::find(id) != node || node->queued_free_ || !node->can_process()) continue;
-        node->process(dt);
+    process_list_.walk(
+        [dt](Node* n) {
+            if (n->can_process()) n->process(dt);
+        },
+        [](Node* n) {
+            if (n->has_process_) return true;
+            n->listed_process_ = false;
+            return false;
+        });
+}
+
+void SceneTree::attach(Node* node) {
+    assign_orders(node);
+    node->propagate_enter(this);
+    node->propagate_ready();
+}
+
+void SceneTree::assign_orders(Node* node) {
+    // The node is its parent's last child: it comes after the last node of its previous
+    // sibling's subtree (or after the parent) and before whatever follows the parent's subtree.
+    const Node* parent = node->parent_;
+    const Node* before = parent;
+    if (node->index_ > 0) {
+        before = parent->children_[node->index_ - 1].get();
+        while (!before->children_.empty()) before = before->children_.back().get();
+    }
+    std::uint64_t after = UINT64_MAX;
+    for (const Node* a = node; a->parent_; a = a->parent_) {
+        if (a->index_ + 1 < a->parent_->children_.size()) {
+            after = a->parent_->children_[a->index_ + 1]->order_;
+            break;
+        }
+    }
+    const std::uint64_t k = subtree_size(node);
+    const std::uint64_t stride = std::min((after - before->order_) / (2 * (k + 1)), ORDER_STRIDE);
+    if (stride == 0) {
+        renumber();
+        return;
+    }
+    std::uint64_t next = before->order_;
+    auto label = [&](auto&& self, Node* n) -> void {
+        n->order_ = next += stride;
+        for (const auto& c : n->children_) self(self, c.get());
+    };
+    label(label, node);
+}
+
+void SceneTree::renumber() {
+    const std::uint64_t spacing = std::min(ORDER_STRIDE, UINT64_MAX / (subtree_size(root_.get()) + 2));
+    std::uint64_t next = 0;
+    auto label = [&](auto&& self, Node* n) -> void {
+        n->order_ = next += spacing;
+        for (const auto& c : n->children_) self(self, c.get());
+    };
+    label(label, root_.get());
+    auto order_of = [](const Node* n) { return n->order_; };
+    physics_list_.rekey(order_of);
+    process_list_.rekey(order_of);
+}
+
+void SceneTree::update_listing(Node* node) {
+    if (const bool want = node->steps_physics(); want != node->listed_physics_) {
+        if (want) physics_list_.insert(node, node->order_);
+        else physics_list_.erase(node, node->order_);
+        node->listed_physics_ = want;
+    }
+    if (const bool want = node->steps_process(); want != node->listed_process_) {
+        if (want) process_list_.insert(node, node->order_);
+        else process_list_.erase(node, node->order_);
+        node->listed_process_ = want;
     }
 }
 
+void SceneTree::unlist(Node* node) {
+    if (node->listed_physics_) physics_list_.erase(node, node->order_);
+    if (node->listed_process_) process_list_.erase(node, node->order_);
+    node->listed_physics_ = node->listed_process_ = false;
+}
+
 void SceneTree::run_timers(double game_dt, double real_dt) {
-    // Timers made by a callback start counting next frame.
-    std::vector<Timer> due;
+    // Timers made by a callback start counting next frame. The scratch lists are taken for the
+    // call and handed back, so a callback that steps the tree again gets fresh ones.
+    std::vector<Timer> due = std::move(due_timers_);
+    due.clear();
     for (auto it = timers_.begin(); it != timers_.end();) {
         if (!Object::alive(it->owner)) {
             it = timers_.erase(it);
@@ -102,8 +189,11 @@ void SceneTree::run_timers(double game_dt, double real_dt) {
     }
     for (auto& t : due)
         if (Object::alive(t.owner)) t.fn();
+    due.clear();
+    due_timers_ = std::move(due);
 
-    std::vector<FrameCall> calls;
+    std::vector<FrameCall> calls = std::move(due_calls_);
+    calls.clear();
     for (auto it = frame_calls_.begin(); it != frame_calls_.end();) {
         if (--it->frames <= 0) {
             calls.push_back(std::move(*it));
@@ -114,6 +204,8 @@ void SceneTree::run_timers(double game_dt, double real_dt) {
     }
     for (auto& c : calls)
         if (Object::alive(c.owner)) c.fn();
+    calls.clear();
+    due_calls_ = std::move(calls);
 }
 
 void SceneTree::after(const Object* owner, double seconds, std::function<void()> fn, Clock clock,

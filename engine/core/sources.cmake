@@ -8,5 +8,6 @@ target_sources(zd_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/object.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rng.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scene_tree.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/step_list.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tween.cpp
 )

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/matrix.hpp>
 
 namespace zd {
@@ -71,6 +72,17 @@ glm::mat3 orthonormalized(const glm::mat3& b) {
     y = glm::normalize(y - x * glm::dot(x, y));
     const glm::vec3 z = glm::cross(x, y);
     return {x, y, z};
+}
+
+Transform3 blend_transforms(const Transform3& a, const Transform3& b, float t) {
+    const glm::vec3 sa(glm::length(a.basis[0]), glm::length(a.basis[1]), glm::length(a.basis[2]));
+    const glm::vec3 sb(glm::length(b.basis[0]), glm::length(b.basis[1]), glm::length(b.basis[2]));
+    if (sa.x * sa.y * sa.z < 1e-12f || sb.x * sb.y * sb.z < 1e-12f) return t < 0.5f ? a : b;
+    const glm::quat qa = glm::quat_cast(glm::mat3(a.basis[0] / sa.x, a.basis[1] / sa.y, a.basis[2] / sa.z));
+    const glm::quat qb = glm::quat_cast(glm::mat3(b.basis[0] / sb.x, b.basis[1] / sb.y, b.basis[2] / sb.z));
+    const glm::mat3 r = glm::mat3_cast(glm::slerp(qa, qb, t));
+    const glm::vec3 s = glm::mix(sa, sb, t);
+    return {glm::mat3(r[0] * s.x, r[1] * s.y, r[2] * s.z), glm::mix(a.origin, b.origin, t)};
 }
 
 }  // namespace zd

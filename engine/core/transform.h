@@ -31,5 +31,8 @@ glm::mat3 basis_from_euler(const glm::vec3& euler);
 glm::vec3 euler_from_basis(const glm::mat3& basis);
 // The basis with its columns normalised (the scale removed).
 glm::mat3 orthonormalized(const glm::mat3& basis);
+// The transform `t` of the way from `a` to `b`: rotation by quaternion slerp, scale and position
+// linearly.
+Transform3 blend_transforms(const Transform3& a, const Transform3& b, float t);
 
 }  // namespace zd

@@ -85,17 +85,25 @@ class Collector {
 public:
     Collector(const RenderInputs& in, RenderList& out) : in_(in), out_(out), frustum_(out.view.projection * out.view.view) {}
 
-    void walk(Node* n, bool interpolate) {
-        if (auto* n3 = dynamic_cast<Node3D*>(n)) {
+    // `parent` is where the nearest 3D ancestor is drawn; `blended` whether it or one above it
+    // is drawn between two steps rather than where it is.
+    void walk(Node* n, const Transform3& parent, bool blended, bool interpolate) {
+        Transform3 here = parent;
+        if (n->is_3d()) {
+            auto* n3 = static_cast<Node3D*>(n);
             if (!n3->visible()) return;
             interpolate = interpolate && n3->interpolated();
+            bool moving = false;
+            const Transform3 local = interpolate ? n3->render_local(in_.physics_step, in_.step_fraction, moving) : Transform3{};
+            blended = interpolate && (blended || moving);
+            here = blended ? parent * local : n3->global_transform();
         }
         if (auto* env = dynamic_cast<WorldEnvironment*>(n); env && !out_.has_environment) {
             out_.has_environment = true;
             out_.environment = env->environment;
         }
-        if (auto* v = dynamic_cast<VisualInstance3D*>(n)) visit(v, interpolate);
-        for (std::size_t i = 0; i < n->child_count(); ++i) walk(n->child(i), interpolate);
+        if (auto* v = dynamic_cast<VisualInstance3D*>(n)) visit(v, here);
+        for (std::size_t i = 0; i < n->child_count(); ++i) walk(n->child(i), here, blended, interpolate);
     }
 
     void finish() {
@@ -123,10 +131,6 @@ public:
 private:
     float depth_of(const glm::mat4& m) const { return glm::length(glm::vec3(m[3]) - out_.view.eye); }
 
-    Transform3 xf(const VisualInstance3D* v, bool interpolate) const {
-        return v->render_transform(in_.physics_step, in_.step_fraction, interpolate);
-    }
-
     DrawBatch& batch(std::vector<DrawBatch>& list, std::unordered_map<BatchKey, std::size_t, BatchKeyHash>& index,
                      const MeshRef& mesh, const std::shared_ptr<Material>& mat, bool by_material = true) {
         const BatchKey key = key_of(mesh.get(), by_material ? mat.get() : nullptr);
@@ -150,17 +154,15 @@ private:
             batch(out_.shadow_casters, shadow_index_, mesh, mat, false).instances.push_back({model, color, {}, 0.0f, 1.0f});
     }
 
-    void visit(VisualInstance3D* v, bool interpolate) {
+    void visit(VisualInstance3D* v, const Transform3& t) {
         const glm::vec3& eye = out_.view.eye;
         if (auto* mi = dynamic_cast<MeshInstance3D*>(v)) {
             if (!mi->mesh || mi->mesh->index_count() == 0) return;
-            const Transform3 t = xf(mi, interpolate);
             const Aabb wb = mi->mesh->aabb().transformed(t);
             if (!mi->in_visibility_range(eye, wb)) return;
             add(mi->mesh, mi->material, t.to_mat4(), Color{}, mi->cast_shadow, wb, frustum_.sees(wb));
         } else if (auto* mm = dynamic_cast<MultiMeshInstance3D*>(v)) {
             if (!mm->mesh || mm->mesh->index_count() == 0 || mm->instance_count() == 0) return;
-            const Transform3 t = xf(mm, interpolate);
             const Aabb wb = mm->local_bounds().transformed(t);
             if (!mm->in_visibility_range(eye, wb)) return;
             const bool in_view = frustum_.sees(wb);
@@ -207,16 +209,14 @@ private:
             }
         } else if (auto* lb = dynamic_cast<Label3D*>(v)) {
             if (lb->text.empty()) return;
-            const Transform3 t = xf(lb, interpolate);
             out_.labels.push_back({lb, t.to_mat4(), glm::length(t.origin - eye)});
         } else if (auto* sun = dynamic_cast<DirectionalLight3D*>(v)) {
-            const Transform3 t = xf(sun, interpolate);
             glm::vec3 d = -t.basis[2];
             d = glm::dot(d, d) > 1e-12f ? glm::normalize(d) : glm::vec3(0, -1, 0);
             out_.suns.push_back({d, sun->color, sun->energy, sun->shadow_enabled});
         } else if (auto* omni = dynamic_cast<OmniLight3D*>(v)) {
             if (omni->energy <= 0.0f || omni->range <= 0.0f) return;
-            out_.points.push_back({xf(omni, interpolate).origin, omni->color, omni->energy, omni->range});
+            out_.points.push_back({t.origin, omni->color, omni->energy, omni->range});
         }
     }
 
@@ -257,10 +257,27 @@ const std::shared_ptr<Material>& default_material() {
     return m;
 }
 
+// Where a node is drawn: its 3D ancestors' blended transforms and its own, composed from the top.
+Transform3 drawn_transform(const Node3D& node, const RenderInputs& in) {
+    std::vector<const Node3D*> chain;
+    bool interpolate = in.interpolate;
+    for (const Node3D* n = &node; n; n = n->parent_3d()) {
+        chain.push_back(n);
+        interpolate = interpolate && n->interpolated();
+    }
+    if (!interpolate) return node.global_transform();
+    Transform3 t;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        bool moving = false;
+        t = t * (*it)->render_local(in.physics_step, in.step_fraction, moving);
+    }
+    return t;
+}
+
 RenderList build_render_list(Node* root, const RenderInputs& in) {
     RenderList out;
     if (in.camera) {
-        const Transform3 t = in.camera->render_transform(in.physics_step, in.step_fraction, in.interpolate && in.camera->interpolated());
+        const Transform3 t = drawn_transform(*in.camera, in);
         out.view.eye = t.origin;
         out.view.eye_basis = orthonormalized(t.basis);
         out.view.view = Transform3(out.view.eye_basis, t.origin).inverse().to_mat4();
@@ -272,7 +289,7 @@ RenderList build_render_list(Node* root, const RenderInputs& in) {
     }
     if (!root) return out;
     Collector c(in, out);
-    c.walk(root, in.interpolate);
+    c.walk(root, Transform3{}, false, in.interpolate);
     c.finish();
     return out;
 }

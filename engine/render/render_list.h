@@ -19,6 +19,8 @@ namespace zd {
 class Camera3D;
 class Label3D;
 class Node;
+class Node3D;
+struct Transform3;
 
 // One copy of a mesh. With a StandardMaterial the material's own values travel with each
 // instance (`color` is then its albedo in linear light times the instance colour), so that
@@ -98,6 +100,9 @@ struct RenderInputs {
 // Gathers what `root`'s subtree shows through `in.camera` (a default view at the origin looking
 // down -z when null).
 RenderList build_render_list(Node* root, const RenderInputs& in);
+// Where `node` is drawn: its own and its 3D ancestors' transforms, each blended between the last
+// two fixed steps that moved it (see Node3D::render_local), composed from the top.
+Transform3 drawn_transform(const Node3D& node, const RenderInputs& in);
 
 // The material drawn where a mesh has none: white, lit.
 const std::shared_ptr<Material>& default_material();

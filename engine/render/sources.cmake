@@ -11,7 +11,6 @@ target_sources(zd_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/particles3d.cpp
   ${CMAKE_CURRENT_LIST_DIR}/render_list.cpp
   ${CMAKE_CURRENT_LIST_DIR}/renderer.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/visual_instance.cpp
   ${CMAKE_CURRENT_LIST_DIR}/world_environment.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gl/gl_cache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gl/gl_program.cpp

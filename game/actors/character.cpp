@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
 #include "engine/core/transform.h"
 #include "engine/render/mesh_instance.h"
 #include "engine/render/particles3d.h"
@@ -23,8 +24,8 @@ void Character::enter_tree() {
     if (!built_) build();
 }
 
-void Character::physics_process(double dt) {
-    if (updates) tick(dt);
+void Character::process(double dt) {
+    if (updates && tree()->drawn()) tick(dt);
 }
 
 Node3D* Character::joint(std::string_view name) const {

@@ -1,12 +1,14 @@
 #pragma once
 // The visible body of every humanoid: a rig of primitive shapes built once when it first joins
-// the scene, dressed from a look and its overrides, posed every fixed step by its animator from
-// the pose inputs its driver writes, with three detail levels, accessories with moving parts,
-// a glider shown while gliding and a particle trail.
+// the scene, dressed from a look and its overrides, posed every drawn frame by its animator from
+// the pose inputs its driver writes in the fixed step, with three detail levels, accessories
+// with moving parts, a glider shown while gliding and a particle trail.
 //
-// Per step (physics_process, after the driver wrote the inputs): the body clock and `mode_t`
-// advance, the animator poses the joints, the glider shows in "glide", capes, wings, tails and
-// jetpack flames move, the rainbow recolours, the trail switches. Nothing runs at detail level 2.
+// Per drawn frame (process, game time): the body clock and `mode_t` advance, the animator poses
+// the joints, the glider shows in "glide", capes, wings, tails and jetpack flames move, the
+// rainbow recolours, the trail switches. Nothing runs at detail level 2, nor where nothing
+// draws the tree (a dedicated server, headless runs): the body is for the eye only, and what
+// gameplay reads of a fighter lives on the fighter.
 #include <array>
 #include <functional>
 #include <memory>
@@ -82,7 +84,7 @@ public:
     const std::vector<Particles3D*>& flames() const { return flames_; }
 
     void enter_tree() override;
-    void physics_process(double dt) override;
+    void process(double dt) override;
 
 private:
     struct Wing {

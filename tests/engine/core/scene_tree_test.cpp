@@ -51,7 +51,7 @@ TEST_P(TimerTest, FiresAfterItsClock) {
     tree.set_paused(c.paused);
     tree.advance(2.0);
     if (c.seconds_until_fired < 0) EXPECT_LT(fired_at, 0);
-    else EXPECT_NEAR(fired_at, c.seconds_until_fired, 1.5 / 60.0);
+    else EXPECT_NEAR(fired_at, c.seconds_until_fired, 1.5 * tree.step_real_seconds()) << "within a headless step";
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, TimerTest,

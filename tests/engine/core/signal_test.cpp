@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/node.h"
+#include "support/alloc_count.h"
 
 namespace zd {
 
@@ -42,6 +46,44 @@ TEST(Signal, ListenerFreedByAnEarlierSlotIsNotCalled) {
     sig.connect(victim.get(), [&] { victim_called = true; });
     sig.emit();
     EXPECT_FALSE(victim_called);
+}
+
+TEST(Signal, EmittingCopiesNothing) {
+    Signal<int> sig;
+    Node owner;
+    std::array<double, 8> big{};  // too large for the function's small buffer: a copy would allocate
+    int sum = 0;
+    for (int i = 0; i < 4; ++i) sig.connect(&owner, [&sum, big](int v) { sum += v + static_cast<int>(big[0]); });
+    sig.emit(1);
+    const test::AllocCount allocs;
+    for (int i = 0; i < 100; ++i) sig.emit(1);
+    EXPECT_EQ(allocs.count(), 0u);
+    EXPECT_EQ(sum, 404);
+}
+
+TEST(Signal, ConnectionsChangedDuringAnEmit) {
+    // Made during an emit: called from the next emit on. Cut during an emit, even the running
+    // slot itself: never called again. A nested emit sees the same rules.
+    Signal<> sig;
+    Node owner;
+    std::vector<std::string> calls;
+    int self = 0;
+    int depth = 0;
+    self = sig.connect(&owner, [&] {
+        calls.push_back("self");
+        sig.disconnect(self);
+        sig.connect(&owner, [&] { calls.push_back("late"); });
+    });
+    sig.connect(&owner, [&] {
+        calls.push_back("nest" + std::to_string(depth));
+        if (depth++ == 0) sig.emit();
+    });
+    sig.emit();
+    EXPECT_EQ(calls, (std::vector<std::string>{"self", "nest0", "nest1"}));
+    calls.clear();
+    sig.emit();
+    EXPECT_EQ(calls, (std::vector<std::string>{"nest2", "late"}));
+    EXPECT_EQ(sig.connection_count(), 2u);
 }
 
 }  // namespace zd

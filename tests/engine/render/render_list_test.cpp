@@ -199,29 +199,81 @@ TEST(RenderList, ParticlesDrawInIndexOrderAsOneBatchPerEmitter) {
     EXPECT_EQ(l.transparent[0].instances.size(), 20u);
 }
 
-TEST(Interpolation, DrawnTransformBlendsBetweenTheLastTwoSteps) {
-    Scene s;
-    auto* m = s.tree.root()->add<MeshInstance3D>(Mesh::box({1, 1, 1}));
-    auto* still = s.tree.root()->add<MeshInstance3D>(Mesh::box({1, 1, 1}));
+// Moves its targets in the fixed step (x one metre a step) or in the frame, as asked.
+struct Mover : Node {
+    Node3D* stepped = nullptr;     // moved by the fixed step
+    Node3D* framed = nullptr;      // moved by per-frame code
+    Node3D* teleported = nullptr;  // moved by the fixed step without blending
+    void physics_process(double) override {
+        for (Node3D* n : {stepped, teleported}) {
+            if (!n) continue;
+            n->set_position(n->position() + glm::vec3(1, 0, 0));
+            if (n == teleported) n->reset_interpolation();
+        }
+    }
+    void process(double) override {
+        if (framed) framed->set_position(framed->position() + glm::vec3(0, 0, 1));
+    }
+};
+
+float drawn_x(const SceneTree& tree, const Node3D& n, bool interpolate = true) {
+    RenderInputs in;
+    in.physics_step = tree.physics_step_count();
+    in.step_fraction = static_cast<float>(tree.physics_fraction());
+    in.interpolate = interpolate;
+    return drawn_transform(n, in).origin.x;
+}
+
+TEST(Interpolation, MovesOfTheFixedStepBlendBetweenTheLastTwoSteps) {
+    SceneTree tree;
+    auto* mover = tree.root()->add<Mover>();
+    auto* m = tree.root()->add<MeshInstance3D>(Mesh::box({1, 1, 1}));
+    auto* still = tree.root()->add<MeshInstance3D>(Mesh::box({1, 1, 1}));
+    auto* jumper = tree.root()->add<MeshInstance3D>(Mesh::box({1, 1, 1}));
     still->set_interpolated(false);
-    m->render_transform(1, 0.0f, true);
-    m->set_position({1, 0, 0});
-    still->set_position({1, 0, 0});
-    EXPECT_FLOAT_EQ(m->render_transform(2, 0.5f, true).origin.x, 0.5f);
-    EXPECT_FLOAT_EQ(m->render_transform(2, 0.25f, true).origin.x, 0.25f);
-    EXPECT_FLOAT_EQ(still->render_transform(2, 0.5f, false).origin.x, 1.0f);
-    // Moved again within the same step (per-frame code): it snaps to where it is.
-    m->set_position({3, 0, 0});
-    EXPECT_FLOAT_EQ(m->render_transform(2, 0.5f, true).origin.x, 3.0f);
-    m->reset_interpolation();
-    m->set_position({4, 0, 0});
-    EXPECT_FLOAT_EQ(m->render_transform(3, 0.5f, true).origin.x, 4.0f);
-    // Two steps since the last frame (a slow frame) still blend; a node first drawn again after
-    // a long gap (hidden meanwhile) shows where it is.
-    m->set_position({6, 0, 0});
-    EXPECT_FLOAT_EQ(m->render_transform(5, 0.5f, true).origin.x, 5.0f);
-    m->set_position({20, 0, 0});
-    EXPECT_FLOAT_EQ(m->render_transform(60, 0.5f, true).origin.x, 20.0f);
+    mover->stepped = m;
+    mover->teleported = jumper;
+    tree.frame(SceneTree::FIXED_DT * 1.5);  // one step, half of the next one owed
+    EXPECT_FLOAT_EQ(drawn_x(tree, *m), 0.5f);
+    EXPECT_FLOAT_EQ(drawn_x(tree, *jumper), 1.0f) << "a teleport shows where it lands";
+    EXPECT_FLOAT_EQ(drawn_x(tree, *m, false), 1.0f) << "a one-off image shows where it is";
+    tree.frame(SceneTree::FIXED_DT * 0.25);
+    EXPECT_FLOAT_EQ(drawn_x(tree, *m), 0.75f);
+    tree.frame(SceneTree::FIXED_DT * 2.0);  // two steps in one slow frame still blend
+    EXPECT_FLOAT_EQ(drawn_x(tree, *m), 2.75f);
+
+    mover->stepped = still;
+    mover->teleported = nullptr;
+    tree.frame(SceneTree::FIXED_DT * 1.25);  // two steps, with the three quarters owed
+    EXPECT_FLOAT_EQ(drawn_x(tree, *still), 2.0f) << "interpolation off: drawn where it is";
+    EXPECT_FLOAT_EQ(drawn_x(tree, *m), 3.0f) << "at rest since the last step";
+}
+
+TEST(Interpolation, PerFrameMovesAreDrawnWhereTheyLandOnTopOfTheBlendedParent) {
+    SceneTree tree;
+    auto* mover = tree.root()->add<Mover>();
+    auto* fighter = tree.root()->add<Node3D>();
+    auto* limb = fighter->add<MeshInstance3D>(Mesh::box({1, 1, 1}));
+    mover->stepped = fighter;
+    mover->framed = limb;
+    tree.frame(SceneTree::FIXED_DT * 1.5);
+    RenderInputs in;
+    in.physics_step = tree.physics_step_count();
+    in.step_fraction = static_cast<float>(tree.physics_fraction());
+    const Transform3 t = drawn_transform(*limb, in);
+    EXPECT_FLOAT_EQ(t.origin.x, 0.5f) << "follows the fighter's blended place";
+    EXPECT_FLOAT_EQ(t.origin.z, 1.0f) << "and its own per-frame pose, unblended";
+
+    // The render list places the limb the same way.
+    auto* cam = tree.root()->add<Camera3D>();
+    cam->set_position({0, 2, 10});
+    cam->look_at({0, 0, 0});
+    in.camera = cam;
+    in.aspect = 4.0f / 3.0f;
+    const RenderList l = build_render_list(tree.root(), in);
+    ASSERT_EQ(l.opaque.size(), 1u);
+    EXPECT_FLOAT_EQ(l.opaque[0].instances[0].model[3].x, 0.5f);
+    EXPECT_FLOAT_EQ(l.opaque[0].instances[0].model[3].z, 1.0f);
 }
 
 TEST(Renderer, HeadlessKeepsTheTreeAndDrawsNothing) {

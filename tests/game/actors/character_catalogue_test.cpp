@@ -19,6 +19,7 @@ protected:
     Fx fx;
     SceneTree tree;
     Character* body(const Record& look, const Record& over = Record::object()) {
+        tree.set_drawn(true);
         auto c = std::make_unique<Character>();
         c->apply_look(look, over);
         return static_cast<Character*>(tree.root()->add_child(std::move(c)));

@@ -21,6 +21,7 @@ struct Stage {
     SceneTree tree;
     Character* body = nullptr;
     explicit Stage(const Record& look = Record(), const Record& over = Record::object()) {
+        tree.set_drawn(true);  // as under a window: bodies pose only where something draws them
         auto c = std::make_unique<Character>();
         if (!look.is_null()) c->apply_look(look, over);
         body = static_cast<Character*>(tree.root()->add_child(std::move(c)));
@@ -295,15 +296,34 @@ TEST(Character, RedressingReplacesAccessories) {
     EXPECT_EQ(b.joint(ACCESSORY_ROOT)->child_count(), 0u);
 }
 
-TEST(Character, PortraitKeepsTheRestPose) {
-    auto c = std::make_unique<Character>();
-    c->updates = false;
-    c->speed = 7.0f;
-    SceneTree tree;
-    auto* b = static_cast<Character*>(tree.root()->add_child(std::move(c)));
-    for (int i = 0; i < 20; ++i) tree.step();
-    EXPECT_EQ(b->joint("hip_l")->rotation(), glm::vec3(0));
-    EXPECT_NEAR(b->joint("hips")->position().y, HIP_H, 1e-6f);
+TEST(Character, PortraitsAndUndrawnTreesKeepTheRestPose) {
+    // A portrait never poses; in a tree that nothing draws (a dedicated server, a headless run)
+    // no body poses, and the clocks stay put until something draws it.
+    for (const bool portrait : {true, false}) {
+        SCOPED_TRACE(portrait ? "portrait" : "undrawn tree");
+        auto c = std::make_unique<Character>();
+        c->updates = !portrait;
+        c->speed = 7.0f;
+        SceneTree tree;
+        tree.set_drawn(portrait);
+        auto* b = static_cast<Character*>(tree.root()->add_child(std::move(c)));
+        for (int i = 0; i < 20; ++i) tree.step();
+        EXPECT_EQ(b->joint("hip_l")->rotation(), glm::vec3(0));
+        EXPECT_NEAR(b->joint("hips")->position().y, HIP_H, 1e-6f);
+        EXPECT_EQ(b->body_clock(), 0.0);
+    }
+}
+
+TEST(Character, PosesInTheFrameFromInputsWrittenInTheFixedStep) {
+    // The driver writes the inputs in the fixed step; the body eases toward them every drawn
+    // frame, also in frames with no step (slow motion), by the frame's game time.
+    Stage s;
+    s.body->speed = 7.0f;
+    s.tree.set_time_scale(0.25);
+    for (int i = 0; i < 8; ++i) s.tree.frame(SceneTree::FIXED_DT);
+    EXPECT_EQ(s.tree.physics_step_count(), 2u);
+    EXPECT_NEAR(s.body->body_clock(), 8 * 0.25 * SceneTree::FIXED_DT, 1e-9);
+    EXPECT_NE(s.body->joint("hip_l")->rotation(), glm::vec3(0)) << "running legs";
 }
 
 TEST(Character, AccessoryMotion) {
