@@ -103,8 +103,14 @@ void Actions::update(Action& a) {
         const float s = a.deadzone < 1.0f ? (v - a.deadzone) / (1.0f - a.deadzone) : 1.0f;
         strength = std::max(strength, std::clamp(s, 0.0f, 1.0f));
     }
-    if (pressed && !a.pressed) a.just_pressed = true;
-    if (!pressed && a.pressed) a.just_released = true;
+    if (pressed && !a.pressed) {
+        a.just_pressed = true;
+        ++a.presses;
+    }
+    if (!pressed && a.pressed) {
+        a.just_released = true;
+        ++a.releases;
+    }
     a.pressed = pressed;
     a.strength = pressed ? strength : 0.0f;
 }
@@ -152,6 +158,37 @@ bool Actions::just_pressed(const std::string& action) const {
 bool Actions::just_released(const std::string& action) const {
     const Action* a = find(action);
     return a && a->just_released;
+}
+
+bool Actions::step_pressed(const std::string& action) const {
+    const Action* a = find(action);
+    return a && a->step_pressed;
+}
+
+bool Actions::step_just_pressed(const std::string& action) const {
+    const Action* a = find(action);
+    return a && a->step_just_pressed;
+}
+
+bool Actions::step_just_released(const std::string& action) const {
+    const Action* a = find(action);
+    return a && a->step_just_released;
+}
+
+float Actions::step_strength(const std::string& action) const {
+    const Action* a = find(action);
+    if (!a || !a->step_pressed) return 0.0f;
+    return a->pressed ? a->strength : 1.0f;
+}
+
+void Actions::begin_step() {
+    for (auto& [name, a] : actions_) {
+        a.step_just_pressed = a.presses != a.presses_latched;
+        a.step_just_released = a.releases != a.releases_latched;
+        a.presses_latched = a.presses;
+        a.releases_latched = a.releases;
+        a.step_pressed = a.pressed || a.step_just_pressed;
+    }
 }
 
 void Actions::end_frame() {

@@ -3,6 +3,13 @@
 // buttons, stick and trigger directions) and a dead zone. Device events press and release the
 // actions bound to them; synthetic presses (the touch layer, automation) set an action's
 // strength directly and are no device at all. The game reads actions, never devices.
+//
+// Two views of the edges: the frame's (`just_pressed`, cleared by end_frame, for menus and the
+// interface) and the fixed step's (`step_*`, latched by begin_step at the start of every fixed
+// step, for the simulation): a press between two steps is just pressed in exactly the next
+// step, whether frames ran no step or two, and a tap shorter than a step still holds the action
+// for that one step.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -46,6 +53,15 @@ public:
     bool just_pressed(const std::string& action) const;
     bool just_released(const std::string& action) const;
 
+    // The fixed step's view, as latched by the last begin_step().
+    bool step_pressed(const std::string& action) const;
+    bool step_just_pressed(const std::string& action) const;
+    bool step_just_released(const std::string& action) const;
+    // The strength to use this step: the present one, or full for a tap released since.
+    float step_strength(const std::string& action) const;
+
+    // Called at the start of every fixed step: latches what happened since the previous one.
+    void begin_step();
     // Called once a frame after the game has read its input: clears the just-pressed and
     // just-released marks and lets go of the wheel, whose notches press only for one frame.
     void end_frame();
@@ -61,6 +77,13 @@ private:
         bool pressed = false;
         bool just_pressed = false;
         bool just_released = false;
+        std::uint32_t presses = 0;  // counted for the fixed step's view
+        std::uint32_t releases = 0;
+        std::uint32_t presses_latched = 0;
+        std::uint32_t releases_latched = 0;
+        bool step_pressed = false;
+        bool step_just_pressed = false;
+        bool step_just_released = false;
     };
     using InputId = std::pair<InputKind, int>;
 

@@ -33,10 +33,12 @@ void Input::enter_tree() {
         if (!sdl_started_) logf("Gamepads unavailable: {}", SDL_GetError());
     }
     if (App* app = App::current()) app->sdl_event.connect(this, [this](const SDL_Event& ev) { feed(ev); });
+    tree()->physics_step_started.connect(this, [] { Actions::get().begin_step(); });
 }
 
 void Input::exit_tree() {
     if (App* app = App::current()) app->sdl_event.disconnect_all(this);
+    tree()->physics_step_started.disconnect_all(this);
 }
 
 void Input::process(double) {

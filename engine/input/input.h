@@ -1,8 +1,8 @@
 #pragma once
 // The input node: takes the platform's events from the running App, keeps the gamepads, feeds
-// the action map and tells listeners of every input event. At the end of each frame, after
-// the game has read its input, the action map's one-frame marks are cleared. It runs while
-// the game is paused. One at a time (`Input::ptr()`).
+// the action map and tells listeners of every input event. At the start of every fixed step
+// the action map latches its per-step view; at the end of each frame, after the game has read
+// its input, the action map's one-frame marks are cleared. It runs while the game is paused. One at a time (`Input::ptr()`).
 #include "engine/core/node.h"
 #include "engine/core/signal.h"
 #include "engine/input/input_event.h"

@@ -2,6 +2,7 @@ target_sources(zd_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/accessory_back.cpp
   ${CMAKE_CURRENT_LIST_DIR}/accessory_head.cpp
   ${CMAKE_CURRENT_LIST_DIR}/char_anim.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/intents.cpp
   ${CMAKE_CURRENT_LIST_DIR}/char_anim_base.cpp
   ${CMAKE_CURRENT_LIST_DIR}/char_anim_clips.cpp
   ${CMAKE_CURRENT_LIST_DIR}/char_anim_emotes.cpp
