@@ -27,4 +27,5 @@ target_sources(zd_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/sfx_synth.cpp
   ${CMAKE_CURRENT_LIST_DIR}/soccer_db.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tech_db.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/upgrades.cpp
 )
