@@ -13,24 +13,30 @@ function(zd_add_test name)
     PROPERTIES ENVIRONMENT "ZD_TEST_TMP=${CMAKE_BINARY_DIR}/test_tmp;ZD_OFFLINE=1;SDL_AUDIODRIVER=dummy")
 endfunction()
 
-# zd_xvfb_command(OUT): the command prefix that runs a program under its own virtual display.
-# Each test starts its search for a free display number at a number of its own, so tests that
-# start at the same moment never race for one display (xvfb-run -a alone can).
+# zd_xvfb_command(OUT [SCREEN]): the command prefix that runs a program under its own virtual
+# display, 1280x720x24 unless SCREEN gives another size. Each test starts its search for a free
+# display number at a number of its own, so tests that start at the same moment never race for
+# one display (xvfb-run -a alone can).
 set_property(GLOBAL PROPERTY ZD_DISPLAY_COUNT 0)
 function(zd_xvfb_command out)
+  set(screen 1280x720x24)
+  if(ARGC GREATER 1)
+    set(screen ${ARGV1})
+  endif()
   get_property(count GLOBAL PROPERTY ZD_DISPLAY_COUNT)
   math(EXPR next "${count} + 1")
   set_property(GLOBAL PROPERTY ZD_DISPLAY_COUNT ${next})
   math(EXPR display "200 + ${count} * 7")
-  set(${out} xvfb-run -a -n ${display} -s "-screen 0 1280x720x24" PARENT_SCOPE)
+  set(${out} xvfb-run -a -n ${display} -s "-screen 0 ${screen}" PARENT_SCOPE)
 endfunction()
 
-# zd_add_gl_test(NAME SOURCES ... LIBS ...): a GoogleTest executable that needs a real GL context.
+# zd_add_gl_test(NAME [SCREEN WxHxD] SOURCES ... LIBS ...): a GoogleTest executable that needs a real GL context.
 # CTest runs it whole under xvfb-run on Mesa's software renderer.
+# SCREEN sets the virtual display's size for windows larger than 1280x720.
 function(zd_add_gl_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "SCREEN" "SOURCES;LIBS" ${ARGN})
   zd_test_executable(${name} "${T_SOURCES}" "${T_LIBS}")
-  zd_xvfb_command(xvfb)
+  zd_xvfb_command(xvfb ${T_SCREEN})
   add_test(NAME ${name}
     COMMAND ${xvfb} $<TARGET_FILE:${name}>
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})

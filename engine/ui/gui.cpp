@@ -182,13 +182,27 @@ void Gui::exit_tree() {
     if (g_current == this) g_current = nullptr;
 }
 
-glm::vec2 Gui::viewport_size() const {
-    if (viewport_override_.x > 0 && viewport_override_.y > 0) return viewport_override_;
+namespace {
+bool overridden(glm::vec2 s) { return s.x > 0 && s.y > 0; }
+
+glm::vec2 window_size() {
     if (App* app = App::current()) {
         const Viewport vp = app->viewport();
-        return {static_cast<float>(vp.width), static_cast<float>(vp.height)};
+        if (vp.width > 0 && vp.height > 0) return {static_cast<float>(vp.width), static_cast<float>(vp.height)};
     }
-    return {1280.0f, 720.0f};
+    return {1280.0f, Gui::BASE_HEIGHT};
+}
+}  // namespace
+
+float Gui::content_scale() const {
+    if (overridden(viewport_override_)) return 1.0f;
+    // Tiny or huge windows keep a usable layout.
+    return std::clamp(window_size().y / BASE_HEIGHT, 0.5f, 4.0f);
+}
+
+glm::vec2 Gui::viewport_size() const {
+    if (overridden(viewport_override_)) return viewport_override_;
+    return window_size() / content_scale();
 }
 
 std::vector<CanvasLayer*> Gui::layers() const {
@@ -565,19 +579,19 @@ void Gui::feed(const SDL_Event& ev) {
     sdl_used_ = false;
     switch (ev.type) {
         case SDL_MOUSEMOTION: {
-            InputEvent e =
-                InputEvent::move({static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)},
-                                 (ev.motion.state & SDL_BUTTON_LMASK) != 0);
-            e.delta = {static_cast<float>(ev.motion.xrel), static_cast<float>(ev.motion.yrel)};
+            const float k = 1.0f / content_scale();
+            InputEvent e = InputEvent::move({ev.motion.x * k, ev.motion.y * k},
+                                            (ev.motion.state & SDL_BUTTON_LMASK) != 0);
+            e.delta = {ev.motion.xrel * k, ev.motion.yrel * k};
             e.mods = mods_;
             sdl_used_ = dispatch(e);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            InputEvent e =
-                InputEvent::click({static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)},
-                                  ev.type == SDL_MOUSEBUTTONDOWN, ev.button.button);
+            const float k = 1.0f / content_scale();
+            InputEvent e = InputEvent::click({ev.button.x * k, ev.button.y * k}, ev.type == SDL_MOUSEBUTTONDOWN,
+                                             ev.button.button);
             e.mods = mods_;
             sdl_used_ = dispatch(e) && e.pressed;
             break;

@@ -32,7 +32,13 @@ public:
     void exit_tree() override;
     void process(double dt) override;
 
-    // The window's size, or the size set for a test.
+    // Screens scale with the window: a layout made for a 720-pixel-high window fills a taller
+    // one, its text rasterised at the scaled size. Pointer positions arrive in layout units.
+    static constexpr float BASE_HEIGHT = 720.0f;
+    // Window pixels per layout unit: the window's height / 720 (1 for a size set by a test).
+    float content_scale() const;
+    // The size the layers are laid out in: the window's divided by the content scale, or the
+    // size set for a test.
     glm::vec2 viewport_size() const;
     void set_viewport_size(glm::vec2 s) { viewport_override_ = s; }
 

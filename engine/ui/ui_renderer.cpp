@@ -202,8 +202,10 @@ void UiRenderer::draw(const Viewport& vp) {
     glUniform2f(gl_->u_screen, static_cast<float>(vp.width), static_cast<float>(vp.height));
     glBindVertexArray(gl_->vao);
     glBindBuffer(GL_ARRAY_BUFFER, gl_->vbo);
+    const float scale = gui->content_scale();
     for (CanvasLayer* layer : gui->layers()) {
         canvas_.clear();
+        canvas_.push_transform({0, 0}, scale);
         paint_layer(layer, canvas_);
         if (canvas_.vertices().empty()) continue;
         gl_->upload_atlas(canvas_.font());
