@@ -371,7 +371,8 @@ float Canvas::text(glm::vec2 baseline, std::string_view text, int size, Color c,
             rect_screen({b.x - w, a.y + w}, {b.x, b.y - w}, c);
         } else if (g.size.x > 0) {
             use_texture(nullptr);
-            const glm::vec2 a = pen + g.bearing, b = a + g.size;
+            // On whole pixels, texel for pixel, wherever the advances have led the pen.
+            const glm::vec2 a = glm::round(pen + g.bearing), b = a + g.size;
             const std::uint32_t i = emit(a, c, g.uv0);
             emit({b.x, a.y}, c, {g.uv1.x, g.uv0.y});
             emit(b, c, g.uv1);

@@ -36,7 +36,11 @@ void main() {
 }
 )";
 
-const char* FS = R"(#version 330 core
+// Batches without an image use the program without it: on a software renderer a fragment pays
+// for every texture read the shader holds, taken or not, so solid shapes read the atlas's
+// covered corner instead. Explicit level 0: neither texture has smaller levels, and working
+// out a level costs as much again.
+const char* FS = R"(
 in vec2 v_pos;
 in vec2 v_uv;
 in vec4 v_color;
@@ -47,9 +51,12 @@ uniform sampler2D u_image;
 out vec4 o_color;
 void main() {
     if (v_pos.x < v_clip.x || v_pos.y < v_clip.y || v_pos.x >= v_clip.z || v_pos.y >= v_clip.w) discard;
+#ifdef WITH_IMAGE
     if (v_textured > 1.5) o_color = v_color;
-    else if (v_textured > 0.5) o_color = v_color * texture(u_image, v_uv);
-    else o_color = vec4(v_color.rgb, v_color.a * texture(u_atlas, v_uv).r);
+    else if (v_textured > 0.5) o_color = v_color * textureLod(u_image, v_uv, 0.0);
+    else
+#endif
+    o_color = vec4(v_color.rgb, v_color.a * textureLod(u_atlas, v_uv, 0.0).r);
 }
 )";
 
@@ -62,9 +69,8 @@ struct GlTexture {
 }  // namespace
 
 struct UiRenderer::Gl {
-    GlProgram program;
+    GlProgram with_image, atlas_only;
     GLuint vao = 0, vbo = 0, ibo = 0, atlas = 0, blank = 0;
-    GLint u_screen = -1;
     std::uint64_t atlas_version = 0;
     std::unordered_map<const Texture*, GlTexture> textures;
 
@@ -78,12 +84,14 @@ struct UiRenderer::Gl {
     }
 
     void init() {
-        std::string error;
-        if (!program.build(VS, FS, error)) logf("The interface's shader did not build: {}", error);
-        u_screen = program.loc("u_screen");
-        program.use();
-        glUniform1i(program.loc("u_atlas"), 0);
-        glUniform1i(program.loc("u_image"), 1);
+        for (auto [p, defines] : {std::pair{&with_image, "#define WITH_IMAGE\n"}, std::pair{&atlas_only, ""}}) {
+            std::string error;
+            if (!p->build(VS, std::string("#version 330 core\n") + defines + FS, error))
+                logf("The interface's shader did not build: {}", error);
+            p->use();
+            glUniform1i(p->loc("u_atlas"), 0);
+            glUniform1i(p->loc("u_image"), 1);
+        }
         glGenVertexArrays(1, &vao);
         glGenBuffers(1, &vbo);
         glGenBuffers(1, &ibo);
@@ -100,10 +108,11 @@ struct UiRenderer::Gl {
         attr(3, 4, offsetof(UiVertex, clip));
         attr(4, 1, offsetof(UiVertex, textured));
         glBindVertexArray(0);
+        // Glyphs are drawn at their rasterised size on whole pixels: texel for pixel.
         glGenTextures(1, &atlas);
         glBindTexture(GL_TEXTURE_2D, atlas);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -198,8 +207,10 @@ void UiRenderer::draw(const Viewport& vp) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl_->program.use();
-    glUniform2f(gl_->u_screen, static_cast<float>(vp.width), static_cast<float>(vp.height));
+    for (GlProgram* p : {&gl_->with_image, &gl_->atlas_only}) {
+        p->use();
+        glUniform2f(p->loc("u_screen"), static_cast<float>(vp.width), static_cast<float>(vp.height));
+    }
     glBindVertexArray(gl_->vao);
     glBindBuffer(GL_ARRAY_BUFFER, gl_->vbo);
     const float scale = gui->content_scale();
@@ -218,8 +229,10 @@ void UiRenderer::draw(const Viewport& vp) {
         glBindTexture(GL_TEXTURE_2D, gl_->atlas);
         for (const DrawBatch& b : canvas_.batches()) {
             if (b.count == 0) continue;
+            const GLuint image = gl_->texture_of(b.texture);
+            (image == gl_->blank ? gl_->atlas_only : gl_->with_image).use();
             glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, gl_->texture_of(b.texture));
+            glBindTexture(GL_TEXTURE_2D, image);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(b.first * sizeof(std::uint32_t)));
             ++draw_calls_;

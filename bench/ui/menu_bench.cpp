@@ -1,0 +1,49 @@
+// A frame of the main menu at 1280x720, set up as the program sets itself up: the 3D renderer,
+// the interface and the game's services. Run it under a display on one software-renderer
+// thread for the slowest case that must hold 60 frames a second (under 16 ms):
+//   LP_NUM_THREADS=1 xvfb-run -a -s "-screen 0 1280x720x24" bench/ui/bench_menu
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/app/app.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/gui.h"
+#include "engine/ui/ui_renderer.h"
+#include "game/core/boot.h"
+#include "game/core/game.h"
+
+namespace zd::game {
+namespace {
+
+void BM_MenuFrame(benchmark::State& state) {
+    const std::string save = (std::filesystem::temp_directory_path() / "zd_bench_menu_save.json").string();
+    ::setenv("ZD_SAVE", save.c_str(), 1);
+    ::setenv("ZD_OFFLINE", "1", 1);
+    {
+        App app(AppConfig{.width = 1280, .height = 720});
+        if (app.headless()) {
+            state.SkipWithError("no display: run under xvfb-run");
+            return;
+        }
+        Node* root = app.tree().root();
+        auto* renderer = root->add<Renderer>();
+        root->add<ui::Gui>();
+        root->add<ui::UiRenderer>();
+        install_services(root);
+        auto* host = root->add<ui::CanvasLayer>(ui::layers::SCREENS)->add<ui::Control>();
+        host->set_full_rect();
+        Game::get().start(host);
+        for (int i = 0; i < 10; ++i) app.iterate();
+        for (auto _ : state) app.iterate();
+        state.counters["3d_draw_calls"] = renderer->stats().draw_calls;
+    }
+    std::filesystem::remove(save);
+}
+BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+}  // namespace zd::game
+
+BENCHMARK_MAIN();
