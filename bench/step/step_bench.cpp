@@ -105,6 +105,17 @@ void run(benchmark::State& state, bool posed) {
 
 void BM_TwentyFourWalkers_Simulation(benchmark::State& state) { run(state, false); }
 void BM_TwentyFourWalkers_Posed(benchmark::State& state) { run(state, true); }
+// The cost of what does not step: 10,000 idle 3D nodes (meshes, joints, props) under the root.
+void BM_TenThousandIdleNodes(benchmark::State& state) {
+    SceneTree tree;
+    for (int i = 0; i < 10000; ++i) tree.root()->add<Node3D>();
+    tree.step();
+    for (auto _ : state) tree.step();
+    state.counters["us_per_step"] = benchmark::Counter(static_cast<double>(state.iterations()) / 1e6,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TenThousandIdleNodes);
+
 BENCHMARK(BM_TwentyFourWalkers_Simulation)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TwentyFourWalkers_Posed)->Unit(benchmark::kMillisecond)->Iterations(3);
 
