@@ -52,6 +52,20 @@ TEST_F(NodeTest, WeakHandleTurnsNullWhenNodeIsFreed) {
     EXPECT_EQ(w.get(), nullptr);
 }
 
+TEST_F(NodeTest, WeakHandleStaysNullWhenANewObjectTakesTheFreedPlace) {
+    std::vector<Weak<Node>> gone;
+    for (int i = 0; i < 50; ++i) {
+        auto n = std::make_unique<Node>();
+        gone.emplace_back(n.get());
+    }
+    std::vector<std::unique_ptr<Node>> fresh;
+    for (int i = 0; i < 50; ++i) fresh.push_back(std::make_unique<Node>());
+    for (const auto& w : gone) EXPECT_EQ(w.get(), nullptr);
+    for (const auto& n : fresh) EXPECT_EQ(Object::find(n->id()), n.get());
+    EXPECT_EQ(Object::find(0), nullptr);
+    EXPECT_EQ(Object::find(~ObjectId{0}), nullptr);
+}
+
 TEST_F(NodeTest, GroupsFollowTreeMembership) {
     SceneTree tree;
     auto detached = std::make_unique<Node>("x");
