@@ -45,6 +45,12 @@ World& world() {
     return w;
 }
 
+// Seconds per call, printed with its unit prefix (1.2us).
+benchmark::Counter per_call(const benchmark::State& state, int calls_per_iteration) {
+    return benchmark::Counter(static_cast<double>(calls_per_iteration) * state.iterations(),
+                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void BM_Rays10k(benchmark::State& state) {
     World& w = world();
     auto& phys = physics::World::of(w.tree);
@@ -66,6 +72,7 @@ void BM_Rays10k(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(hits);
     state.counters["hit_share"] = hits / (10000.0 * state.iterations());
+    state.counters["per_ray"] = per_call(state, 10000);
 }
 BENCHMARK(BM_Rays10k)->Unit(benchmark::kMillisecond);
 
@@ -87,6 +94,7 @@ void BM_MoveAndSlide1000(benchmark::State& state) {
             body->move_and_slide(1.0 / 60.0);
         }
     }
+    state.counters["per_move"] = per_call(state, 1000);
     body->queue_free();
     w.tree.step();
 }
