@@ -104,6 +104,7 @@ int Body::add_shape(const ShapeDesc& shape) {
         compound_->addChildShape(child_transform(shape), e.shape.get());
     }
     shapes_.push_back(std::move(e));
+    find_grid_shape();
     shapes_changed();
     if (world_) world_->bullet().updateSingleAabb(object_.get());
     return index;
@@ -122,6 +123,7 @@ void Body::replace_shape(int index, const ShapeDesc& shape) {
     e.shape = make_shape(shape);
     e.shape->setUserIndex(index);
     if (!e.disabled) compound_->addChildShape(child_transform(shape), e.shape.get());
+    find_grid_shape();
     shapes_changed();
     if (world_) world_->bullet().updateSingleAabb(object_.get());
 }
@@ -137,6 +139,7 @@ void Body::set_shape_disabled(int index, bool disabled) {
         compound_->removeChildShape(e.shape.get());
     else
         compound_->addChildShape(child_transform(e.desc), e.shape.get());
+    find_grid_shape();
     shapes_changed();
     if (world_) {
         world_->bullet().updateSingleAabb(object_.get());
@@ -157,6 +160,21 @@ int Body::shape_of_child(int child) const {
     if (n == 1) return compound_->getChildShape(0)->getUserIndex();
     if (child < 0 || child >= n) return -1;
     return compound_->getChildShape(child)->getUserIndex();
+}
+
+void Body::find_grid_shape() {
+    int found = -1, enabled = 0;
+    for (std::size_t i = 0; i < shapes_.size(); ++i) {
+        const Entry& e = shapes_[i];
+        if (!e.shape || e.disabled) continue;
+        ++enabled;
+        if (e.desc.kind == ShapeKind::HeightField && orthonormalized(e.desc.xf.basis) == glm::mat3(1.0f))
+            found = static_cast<int>(i);
+    }
+    const int grid = enabled == 1 ? found : -1;
+    if (grid == grid_shape_) return;
+    grid_shape_ = grid;
+    refilter();
 }
 
 void Body::set_friction(float f) {

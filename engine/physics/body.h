@@ -47,6 +47,9 @@ public:
     btCollisionObject* bullet_object() const { return object_.get(); }
     // The stable index of the compound child that Bullet reports as `child`.
     int shape_of_child(int child) const;
+    // The index of the height field that queries may answer through its grid: the body's only
+    // enabled shape, placed unrotated; -1 when there is none.
+    int grid_shape() const { return grid_shape_; }
 
     void enter_tree() override;
     void exit_tree() override;
@@ -65,6 +68,7 @@ protected:
 
 private:
     void ensure_object();
+    void find_grid_shape();
 
     struct Entry {
         ShapeDesc desc;
@@ -80,6 +84,7 @@ private:
     float friction_ = 1.0f;
     float bounce_ = 0.0f;
     unsigned long long synced_version_ = ~0ull;
+    int grid_shape_ = -1;
 };
 
 // Never moves by simulation; moving the node moves the body at the next fixed step.

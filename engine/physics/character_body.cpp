@@ -16,27 +16,6 @@ bool finite(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
-    PenetrationCallback(const btCollisionObject* self, std::uint32_t mask) : self_(self), mask_(mask) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return (static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask_) != 0;
-    }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper*, int, int) override {
-        const float d = cp.getDistance();
-        if (d >= -0.001f) return 0;
-        // The normal points from the second object toward the first.
-        const btVector3 n = a->getCollisionObject() == self_ ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
-        if (-d > deepest) deepest = -d;
-        push += n * (-d);
-        return 0;
-    }
-    const btCollisionObject* self_;
-    std::uint32_t mask_;
-    btVector3 push{0, 0, 0};
-    float deepest = 0.0f;
-};
-
 }  // namespace
 
 CharacterBody::CharacterBody(std::string name) : Body(std::move(name)) {
@@ -75,12 +54,13 @@ bool CharacterBody::sweep(const glm::vec3& from, const glm::vec3& motion, RayHit
 
 void CharacterBody::recover() {
     btCollisionObject* o = bullet_object();
+    Body* self[] = {this};
     for (int i = 0; i < 4; ++i) {
-        PenetrationCallback cb(o, collision_mask());
-        world()->bullet().contactTest(o, cb);
-        if (cb.deepest <= 0.0f) return;
+        // Touching within a millimetre is resting, not overlapping.
+        const Penetration p = world()->penetration(*this, 0.001f, Query{collision_mask(), self});
+        if (p.deepest <= 0.0f) return;
         btTransform t = o->getWorldTransform();
-        t.setOrigin(t.getOrigin() + cb.push);
+        t.setOrigin(t.getOrigin() + to_bt(p.push));
         o->setWorldTransform(t);
     }
 }

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "engine/core/node.h"
 #include "engine/core/scene_tree.h"
 #include "engine/physics/body.h"
 #include "engine/physics/bullet_util.h"
+#include "engine/physics/height_grid.h"
 
 namespace zd::physics {
 namespace {
@@ -45,11 +47,47 @@ btScalar combined_bounce(const btCollisionObject* a, const btCollisionObject* b)
     return std::max(a->getRestitution(), b->getRestitution());
 }
 
-bool query_accepts(const Query& q, const btBroadphaseProxy* proxy) {
+bool unrotated(const btMatrix3x3& m) {
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(m[r][c] - (r == c ? 1.0f : 0.0f)) > 1e-6f) return false;
+    return true;
+}
+
+// The grid of a body whose height field queries may answer through it, placed where Bullet has
+// the body now.
+std::optional<HeightGrid> grid_of(const Body& b) {
+    const int i = b.grid_shape();
+    if (i < 0) return std::nullopt;
+    const btTransform& t = b.bullet_object()->getWorldTransform();
+    if (!unrotated(t.getBasis())) return std::nullopt;
+    const ShapeDesc& d = *b.shape(i);
+    return HeightGrid(*d.heights, to_glm(t.getOrigin()) + d.xf.origin);
+}
+
+bool accepts(const Query& q, const Body& b) {
+    return (b.collision_layer() & q.mask) != 0 &&
+           std::find(q.exclude.begin(), q.exclude.end(), &b) == q.exclude.end();
+}
+
+// Whether Bullet's part of a query looks at the proxy's body; `skip_grids` when the grids
+// answer for it.
+bool query_accepts(const Query& q, const btBroadphaseProxy* proxy, bool skip_grids) {
     if ((layer_of(proxy) & q.mask) == 0) return false;
     const Body* b = body_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    if (!b) return false;
+    if (!b || (skip_grids && grid_of(*b))) return false;
     return std::find(q.exclude.begin(), q.exclude.end(), b) == q.exclude.end();
+}
+
+// A capsule standing upright from start to end, as the grids can sweep it.
+bool upright_capsule(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                     UprightCapsule& out) {
+    if (shape.getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
+    const auto& c = static_cast<const btCapsuleShape&>(shape);
+    if (c.getUpAxis() != 1 || !unrotated(from.getBasis()) || !unrotated(to.getBasis())) return false;
+    out.radius = c.getRadius();
+    out.half = c.getHalfHeight();
+    return true;
 }
 
 // The stable index of the compound child that a hit reports.
@@ -71,10 +109,21 @@ RayHit hit_of(const btVector3& at, const btVector3& normal, const btCollisionObj
     return h;
 }
 
+RayHit grid_hit(const SurfaceHit& s, Body* body) {
+    RayHit h;
+    h.hit = true;
+    h.position = s.position;
+    h.normal = s.normal;
+    h.body = body;
+    h.shape = body->grid_shape();
+    h.fraction = s.fraction;
+    return h;
+}
+
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     RayCallback(const btVector3& from, const btVector3& to, const Query& q)
         : ClosestRayResultCallback(from, to), q_(q) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return query_accepts(q_, proxy); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return query_accepts(q_, proxy, true); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
         shape = hit_shape(r.m_collisionObject, r.m_localShapeInfo);
         return ClosestRayResultCallback::addSingleResult(r, normal_in_world);
@@ -84,9 +133,11 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
 };
 
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
-    SweepCallback(const btVector3& from, const btVector3& to, const Query& q)
-        : ClosestConvexResultCallback(from, to), q_(q), dir_(to - from) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return query_accepts(q_, proxy); }
+    SweepCallback(const btVector3& from, const btVector3& to, const Query& q, bool skip_grids)
+        : ClosestConvexResultCallback(from, to), q_(q), dir_(to - from), skip_grids_(skip_grids) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return query_accepts(q_, proxy, skip_grids_);
+    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
         const btVector3 n = normal_in_world
                                 ? r.m_hitNormalLocal
@@ -99,12 +150,13 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     }
     const Query& q_;
     btVector3 dir_;
+    bool skip_grids_;
     int shape = -1;
 };
 
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     OverlapCallback(const Query& q, const btCollisionObject* probe) : q_(q), probe_(probe) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return query_accepts(q_, proxy); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return query_accepts(q_, proxy, false); }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override {
         if (cp.getDistance() > 0.0f) return 0;
@@ -119,6 +171,36 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     std::vector<Body*> found;
 };
 
+struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
+    PenetrationCallback(const btCollisionObject* self, float slop, const Query& q, bool skip_grids)
+        : self_(self), slop_(slop), q_(q), skip_grids_(skip_grids) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return query_accepts(q_, proxy, skip_grids_);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        const float depth = -cp.getDistance();
+        if (depth <= slop_) return 0;
+        // The normal points from the second object toward the first.
+        const btVector3 n = a->getCollisionObject() == self_ ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+        deepest = std::max(deepest, depth);
+        push += n * depth;
+        return 0;
+    }
+    const btCollisionObject* self_;
+    float slop_;
+    const Query& q_;
+    bool skip_grids_;
+    btVector3 push{0, 0, 0};
+    float deepest = 0.0f;
+};
+
+// Whether a compound has a child whose box meets the given one (in the compound's space).
+struct AnyLeaf : btDbvt::ICollide {
+    void Process(const btDbvtNode*) override { found = true; }
+    bool found = false;
+};
+
 }  // namespace
 
 struct World::Parts {
@@ -127,6 +209,9 @@ struct World::Parts {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     PairFilter filter;
+    std::vector<Body*> grids;                       // in the order they joined
+    btAlignedObjectArray<const btDbvtNode*> stack;  // kept between queries
+    btAlignedObjectArray<const btDbvtNode*> child_stack;
 };
 
 World::World() : parts_(std::make_unique<Parts>()) {
@@ -173,11 +258,22 @@ RayHit World::ray(const glm::vec3& from, const glm::vec3& to, const Query& q) co
     RayHit out;
     const btVector3 a = to_bt(from), b = to_bt(to);
     if (!finite(from) || !finite(to) || (b - a).fuzzyZero()) return out;
-    RayCallback cb(a, b, q);
-    dyn_->rayTest(a, b, cb);
-    if (!cb.hasHit()) return out;
-    return hit_of(cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_collisionObject, cb.shape,
-                  cb.m_closestHitFraction);
+    SurfaceHit ground;
+    Body* ground_body = nullptr;
+    for (Body* body : parts_->grids) {
+        if (!accepts(q, *body)) continue;
+        if (const auto grid = grid_of(*body); grid && grid->ray(from, to, ground)) ground_body = body;
+    }
+    // Bullet looks only as far as the ground.
+    const btVector3 end = a.lerp(b, ground.fraction);
+    if (!(end - a).fuzzyZero()) {
+        RayCallback cb(a, end, q);
+        dyn_->rayTest(a, end, cb);
+        if (cb.hasHit())
+            return hit_of(cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_collisionObject, cb.shape,
+                          cb.m_closestHitFraction * ground.fraction);
+    }
+    return ground_body ? grid_hit(ground, ground_body) : out;
 }
 
 std::vector<Body*> World::overlap_sphere(const glm::vec3& center, float radius, const Query& q) const {
@@ -197,11 +293,109 @@ RayHit World::sweep(const btConvexShape& shape, const Transform3& from, const Tr
     if (!finite(from.origin) || !finite(to.origin)) return out;
     const btTransform a = to_bt(from), b = to_bt(to);
     if ((b.getOrigin() - a.getOrigin()).fuzzyZero()) return out;
-    SweepCallback cb(a.getOrigin(), b.getOrigin(), q);
-    dyn_->convexSweepTest(&shape, a, b, cb, 0.0f);
-    if (!cb.hasHit()) return out;
-    return hit_of(cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_hitCollisionObject, cb.shape,
-                  cb.m_closestHitFraction);
+    UprightCapsule capsule;
+    const bool on_grid = upright_capsule(shape, a, b, capsule);
+    SurfaceHit ground;
+    Body* ground_body = nullptr;
+    if (on_grid) {
+        for (Body* body : parts_->grids) {
+            if (!accepts(q, *body)) continue;
+            const auto grid = grid_of(*body);
+            if (grid && grid->cast_capsule(capsule, from.origin, to.origin - from.origin, ground))
+                ground_body = body;
+        }
+    }
+    btTransform end = b;
+    end.setOrigin(a.getOrigin().lerp(b.getOrigin(), ground.fraction));
+    if (!(end.getOrigin() - a.getOrigin()).fuzzyZero()) {
+        SweepCallback cb(a.getOrigin(), end.getOrigin(), q, on_grid);
+        dyn_->convexSweepTest(&shape, a, end, cb, 0.0f);
+        if (cb.hasHit())
+            return hit_of(cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_hitCollisionObject, cb.shape,
+                          cb.m_closestHitFraction * ground.fraction);
+    }
+    return ground_body ? grid_hit(ground, ground_body) : out;
+}
+
+Penetration World::penetration(const Body& body, float slop, const Query& q) const {
+    Penetration out;
+    btCollisionObject* o = body.bullet_object();
+    if (!o) return out;
+    const btTransform& xf = o->getWorldTransform();
+    // The grids answer for a body made only of upright capsules.
+    bool on_grid = unrotated(xf.getBasis());
+    for (std::size_t i = 0; i < body.shape_count() && on_grid; ++i) {
+        const ShapeDesc& d = *body.shape(static_cast<int>(i));
+        if (!body.shape_disabled(static_cast<int>(i)) &&
+            (d.kind != ShapeKind::Capsule || !unrotated(to_bt(d.xf).getBasis())))
+            on_grid = false;
+    }
+    if (on_grid) {
+        for (Body* ground : parts_->grids) {
+            if (!accepts(q, *ground)) continue;
+            const auto grid = grid_of(*ground);
+            if (!grid) continue;
+            for (std::size_t i = 0; i < body.shape_count(); ++i) {
+                if (body.shape_disabled(static_cast<int>(i))) continue;
+                const ShapeDesc& d = *body.shape(static_cast<int>(i));
+                const UprightCapsule capsule{std::max(0.0f, d.height * 0.5f - d.radius), d.radius};
+                const glm::vec3 center = to_glm(xf * to_bt(d.xf.origin));
+                out.deepest = std::max(out.deepest, grid->capsule_overlap(capsule, center, slop, out.push));
+            }
+        }
+    }
+    btVector3 lo, hi;
+    o->getCollisionShape()->getAabb(xf, lo, hi);
+    if (!anything_near(to_glm(lo), to_glm(hi), &body, on_grid, q)) return out;
+    PenetrationCallback cb(o, slop, q, on_grid);
+    dyn_->contactTest(o, cb);
+    out.push += to_glm(cb.push);
+    out.deepest = std::max(out.deepest, cb.deepest);
+    return out;
+}
+
+bool World::anything_near(const glm::vec3& lo, const glm::vec3& hi, const Body* self, bool skip_grids,
+                          const Query& q) const {
+    struct Near : btDbvt::ICollide {
+        Near(const Body* self, bool skip_grids, const Query& q,
+             btAlignedObjectArray<const btDbvtNode*>& stack)
+            : self_(self), skip_grids_(skip_grids), q_(q), stack_(stack) {}
+        void Process(const btDbvtNode* leaf) override {
+            if (found) return;
+            const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (body_of(o) == self_ || !query_accepts(q_, proxy, skip_grids_)) return;
+            const auto* compound = o->getCollisionShape()->isCompound()
+                                       ? static_cast<const btCompoundShape*>(o->getCollisionShape())
+                                       : nullptr;
+            const btDbvt* tree = compound ? compound->getDynamicAabbTree() : nullptr;
+            if (!tree) {
+                found = true;
+                return;
+            }
+            // A block of trees spans far; only its children's boxes tell whether one is near.
+            btVector3 local_lo, local_hi;
+            btTransformAabb(box.Mins(), box.Maxs(), 0.0f, o->getWorldTransform().inverse(), local_lo,
+                            local_hi);
+            AnyLeaf child;
+            tree->collideTVNoStackAlloc(tree->m_root, btDbvtVolume::FromMM(local_lo, local_hi), stack_,
+                                        child);
+            found = child.found;
+        }
+        const Body* self_;
+        bool skip_grids_;
+        const Query& q_;
+        btAlignedObjectArray<const btDbvtNode*>& stack_;
+        btDbvtVolume box;
+        bool found = false;
+    };
+    Near near(self, skip_grids, q, parts_->child_stack);
+    near.box = btDbvtVolume::FromMM(to_bt(lo), to_bt(hi));
+    for (btDbvt& set : parts_->broadphase.m_sets) {
+        set.collideTVNoStackAlloc(set.m_root, near.box, parts_->stack, near);
+        if (near.found) return true;
+    }
+    return false;
 }
 
 void World::add(Body& body) {
@@ -212,6 +406,7 @@ void World::add(Body& body) {
         dyn_->addRigidBody(rb, layer, mask);
     else
         dyn_->addCollisionObject(o, layer, mask);
+    if (body.grid_shape() >= 0) parts_->grids.push_back(&body);
     ++bodies_;
 }
 
@@ -221,6 +416,7 @@ void World::remove(Body& body) {
         dyn_->removeRigidBody(rb);
     else
         dyn_->removeCollisionObject(o);
+    std::erase(parts_->grids, &body);
     --bodies_;
 }
 

@@ -7,6 +7,9 @@
 // other's layer; a query hits a body when the query's mask includes the body's layer, even when
 // that body's own mask is empty (the ground has mask 0 and is still hit by every ray).
 //
+// A height field that is its body's only shape is queried through its grid (rays, and sweeps
+// and overlaps of upright capsules); everything else goes through Bullet.
+//
 // Materials: Bullet multiplies the friction and the bounce of two bodies. Here a contact takes
 // the smaller friction and the larger bounce, and static bodies default to friction 1 and
 // bounce 0, so a ball's own numbers hold against the ground.
@@ -46,6 +49,13 @@ struct Query {
     std::span<Body* const> exclude = {};
 };
 
+// How to move a body out of what it overlaps: the ways out of its contacts, each by its depth,
+// summed; and the deepest overlap.
+struct Penetration {
+    glm::vec3 push{0.0f};
+    float deepest = 0.0f;
+};
+
 class World {
 public:
     World();
@@ -72,6 +82,8 @@ public:
     // part of move-and-slide).
     RayHit sweep(const btConvexShape& shape, const Transform3& from, const Transform3& to,
                  const Query& q) const;
+    // What `body`, where Bullet has it now, overlaps deeper than `slop`.
+    Penetration penetration(const Body& body, float slop, const Query& q) const;
 
     std::size_t body_count() const { return bodies_; }
     btDiscreteDynamicsWorld& bullet() { return *dyn_; }
@@ -80,6 +92,9 @@ private:
     friend class Body;
     void add(Body& body);
     void remove(Body& body);
+    // Whether any body that the query accepts has a shape whose box meets lo to hi.
+    bool anything_near(const glm::vec3& lo, const glm::vec3& hi, const Body* self, bool skip_grids,
+                       const Query& q) const;
 
     struct Parts;
     std::unique_ptr<Parts> parts_;
