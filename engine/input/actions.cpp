@@ -115,6 +115,11 @@ void Actions::update(Action& a) {
     a.strength = pressed ? strength : 0.0f;
 }
 
+bool Actions::mark(const std::string& action, bool Action::*field) const {
+    const Action* a = find(action);
+    return a && a->*field;
+}
+
 const Actions::Action* Actions::find(const std::string& action) const {
     auto it = actions_.find(action);
     return it == actions_.end() ? nullptr : &it->second;
@@ -140,40 +145,22 @@ void Actions::release(const std::string& action) {
     update(a);
 }
 
-bool Actions::pressed(const std::string& action) const {
-    const Action* a = find(action);
-    return a && a->pressed;
-}
+bool Actions::pressed(const std::string& action) const { return mark(action, &Action::pressed); }
 
 float Actions::strength(const std::string& action) const {
     const Action* a = find(action);
     return a ? a->strength : 0.0f;
 }
 
-bool Actions::just_pressed(const std::string& action) const {
-    const Action* a = find(action);
-    return a && a->just_pressed;
-}
+bool Actions::just_pressed(const std::string& action) const { return mark(action, &Action::just_pressed); }
 
-bool Actions::just_released(const std::string& action) const {
-    const Action* a = find(action);
-    return a && a->just_released;
-}
+bool Actions::just_released(const std::string& action) const { return mark(action, &Action::just_released); }
 
-bool Actions::step_pressed(const std::string& action) const {
-    const Action* a = find(action);
-    return a && a->step_pressed;
-}
+bool Actions::step_pressed(const std::string& action) const { return mark(action, &Action::step_pressed); }
 
-bool Actions::step_just_pressed(const std::string& action) const {
-    const Action* a = find(action);
-    return a && a->step_just_pressed;
-}
+bool Actions::step_just_pressed(const std::string& action) const { return mark(action, &Action::step_just_pressed); }
 
-bool Actions::step_just_released(const std::string& action) const {
-    const Action* a = find(action);
-    return a && a->step_just_released;
-}
+bool Actions::step_just_released(const std::string& action) const { return mark(action, &Action::step_just_released); }
 
 float Actions::step_strength(const std::string& action) const {
     const Action* a = find(action);

@@ -91,6 +91,8 @@ private:
     void set_input(InputId input, float value);
     void update(Action& a);
     const Action* find(const std::string& action) const;
+    // One of the action's flags; false for an action that does not exist.
+    bool mark(const std::string& action, bool Action::*field) const;
 
     std::unordered_map<std::string, Action> actions_;
     std::map<InputId, float> inputs_;  // the present value of every input seen so far
