@@ -10,4 +10,6 @@ target_sources(zd_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/scene_tree.cpp
   ${CMAKE_CURRENT_LIST_DIR}/step_list.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tween.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/utf8.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/record_io.cpp
 )

@@ -4,8 +4,17 @@
 
 #include <cmath>
 
+#include "engine/core/utf8.h"
+
 namespace zd::script {
 namespace {
+
+// Text from a script is repaired at this edge, so nothing it hands over is broken UTF-8.
+std::string text_at(lua_State* L, int idx) {
+    std::size_t len = 0;
+    const char* s = lua_tolstring(L, idx, &len);
+    return utf8_repair(std::string_view(s, len));
+}
 
 void push_record(lua_State* L, const Record& r) {
     if (r.is_boolean()) {
@@ -42,7 +51,7 @@ Record to_record(lua_State* L, int idx, int depth = 0) {
         case LUA_TNUMBER:
             if (lua_isinteger(L, idx)) return static_cast<std::int64_t>(lua_tointeger(L, idx));
             return lua_tonumber(L, idx);
-        case LUA_TSTRING: return std::string(lua_tostring(L, idx));
+        case LUA_TSTRING: return text_at(L, idx);
         case LUA_TTABLE: {
             if (depth > 32) return nullptr;
             const lua_Unsigned n = lua_rawlen(L, idx);
@@ -58,7 +67,7 @@ Record to_record(lua_State* L, int idx, int depth = 0) {
             Record obj = Record::object();
             lua_pushnil(L);
             while (lua_next(L, idx) != 0) {
-                if (lua_type(L, -2) == LUA_TSTRING) obj[lua_tostring(L, -2)] = to_record(L, -1, depth + 1);
+                if (lua_type(L, -2) == LUA_TSTRING) obj[text_at(L, -2)] = to_record(L, -1, depth + 1);
                 lua_pop(L, 1);
             }
             return obj;
@@ -76,7 +85,7 @@ double Call::num(int i, double def) const {
     return std::isfinite(d) ? d : def;
 }
 std::string Call::str(int i, const std::string& def) const {
-    return lua_type(L_, i) == LUA_TSTRING ? std::string(lua_tostring(L_, i)) : def;
+    return lua_type(L_, i) == LUA_TSTRING ? text_at(L_, i) : def;
 }
 bool Call::boolean(int i, bool def) const {
     return lua_isboolean(L_, i) ? lua_toboolean(L_, i) != 0 : def;

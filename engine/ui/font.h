@@ -10,12 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
-namespace zd::ui {
+#include "engine/core/utf8.h"
 
-// Decodes UTF-8 into code points; a broken byte becomes U+FFFD.
-std::vector<char32_t> utf8_decode(std::string_view text);
-std::string utf8_encode(const std::vector<char32_t>& cps, std::size_t from = 0, std::size_t to = SIZE_MAX);
-std::size_t utf8_length(std::string_view text);
+namespace zd::ui {
 
 struct Glyph {
     glm::vec2 uv0{0.0f}, uv1{0.0f};  // atlas coordinates, 0..1

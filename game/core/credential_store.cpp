@@ -1,7 +1,7 @@
 #include "game/core/credential_store.h"
 
 #include "engine/core/log.h"
-#include "engine/core/record.h"
+#include "engine/core/record_io.h"
 #include "engine/os/files.h"
 
 namespace zd::game {
@@ -11,7 +11,7 @@ CredentialStore::CredentialStore(std::string profile_path) : path_(std::move(pro
 std::string CredentialStore::token() const {
     auto text = os::read_file(path_);
     if (!text) return "";
-    const Record doc = Record::parse(*text, nullptr, false);
+    const Record doc = parse_record(*text);
     return rec_str(doc, "token");
 }
 
@@ -22,7 +22,7 @@ bool CredentialStore::set_token(const std::string& token) {
     }
     Record doc = Record::object();
     doc["token"] = token;
-    if (!os::write_private_file_atomic(path_, doc.dump())) {
+    if (!os::write_private_file_atomic(path_, dump_record(doc))) {
         log_line("Could not store the sign-in credentials.");
         return false;
     }

@@ -7,6 +7,7 @@
 
 #include "engine/core/color.h"
 #include "engine/core/log.h"
+#include "engine/core/record_io.h"
 #include "engine/os/env.h"
 #include "engine/os/files.h"
 #include "game/core/db.h"
@@ -129,7 +130,7 @@ void Save::load_game() {
             logf("Could not read save file {}; it stays untouched for this run.", path_);
             write_blocked_ = true;
         } else {
-            const Record parsed = Record::parse(*text, nullptr, false);
+            const Record parsed = parse_record(*text);
             if (parsed.is_object()) {
                 merge(data, parsed);
                 sanitise();
@@ -164,7 +165,7 @@ bool Save::save_game() {
         it->erase("token");
     }
     credentials_.set_token(token);
-    if (!os::write_file_atomic(path_, doc.dump(1, '\t') + "\n", path_ + ".tmp")) {
+    if (!os::write_file_atomic(path_, dump_record(doc, 1, '\t') + "\n", path_ + ".tmp")) {
         logf("Could not write save file: {}", path_);
         return false;
     }

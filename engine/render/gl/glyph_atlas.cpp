@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/utf8.h"
 #include "engine/render/gl/gl_targets.h"
 
 namespace zd {
@@ -17,22 +18,8 @@ constexpr int PAD = 1;
 }  // namespace
 
 std::vector<std::uint32_t> utf8_codepoints(const std::string& text) {
-    std::vector<std::uint32_t> out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < text.size();
-        std::uint32_t cp = extra <= 0 ? c : c & (0x3Fu >> extra);
-        for (int k = 1; ok && k <= extra; ++k) {
-            const auto cc = static_cast<unsigned char>(text[i + k]);
-            ok = (cc >> 6) == 2;
-            cp = (cp << 6) | (cc & 0x3Fu);
-        }
-        out.push_back(ok ? cp : 0xFFFD);
-        i += ok ? static_cast<std::size_t>(extra) + 1 : 1;
-    }
-    return out;
+    const std::vector<char32_t> cps = utf8_decode(text);
+    return {cps.begin(), cps.end()};
 }
 
 GlyphAtlas::GlyphAtlas() {

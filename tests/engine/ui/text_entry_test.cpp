@@ -130,6 +130,37 @@ TEST_F(TextEntryTest, UnfocusedEntryIgnoresTyping) {
     EXPECT_EQ(entry->caret(), 3u);
 }
 
+TEST_F(TextEntryTest, TypedPastedOrSetTextIsAlwaysValidUtf8) {
+    struct Case {
+        const char* name;
+        std::string in;
+        std::string want;
+    };
+    const std::string R = "\xEF\xBF\xBD";  // U+FFFD
+    const Case cases[] = {
+        {"plain", "Zo\xC3\xAB", "Zo\xC3\xAB"},
+        {"high surrogate", "a\xED\xA0\x80", "a" + R + R + R},
+        {"low surrogate", "\xED\xB0\x80z", R + R + R + "z"},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", R + R + R + R},
+        {"lead byte F8", "\xF8\x88\x80\x80\x80", R + R + R + R + R},
+        {"overlong", "\xC0\xAF", R + R},
+        {"cut short", "ok\xF0\x9F\x99", "ok" + R + R + R},
+        {"highest code point", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
+    };
+    for (const Case& c : cases) {
+        entry->set_text("");
+        type(c.in);
+        EXPECT_EQ(entry->text(), c.want) << "typed " << c.name;
+        entry->set_text("");
+        set_clipboard(c.in);
+        entry->paste();
+        EXPECT_EQ(entry->text(), c.want) << "pasted " << c.name;
+        entry->set_text(c.in);
+        EXPECT_EQ(entry->text(), c.want) << "set " << c.name;
+        EXPECT_TRUE(utf8_valid(entry->text())) << c.name;
+    }
+}
+
 TEST(Utf8Test, BrokenBytesBecomeReplacementCharacters) {
     const auto cps = utf8_decode(
         "a\xC3"
