@@ -13,6 +13,13 @@ namespace zd {
 
 using Record = nlohmann::ordered_json;
 
+// An object's entries as the list they are kept in. A record looks a key up by walking its
+// keys, so code that fills or reads many keys of one record works on this list instead
+// (appending a key it knows is new, or indexing the keys once).
+inline Record::object_t::Container& record_entries(Record& object) {
+    return object.get_ref<Record::object_t&>();
+}
+
 inline const Record* rec_find(const Record& r, const std::string& key) {
     if (!r.is_object()) return nullptr;
     auto it = r.find(key);
@@ -37,6 +44,10 @@ inline std::int64_t to_whole(double d) {
 inline std::int64_t rec_int(const Record& r, const std::string& key, std::int64_t def = 0) {
     const Record* v = rec_find(r, key);
     if (!v || !v->is_number()) return def;
+    if (v->is_number_unsigned()) {
+        const auto u = v->get<std::uint64_t>();
+        return u > static_cast<std::uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<std::int64_t>(u);
+    }
     if (v->is_number_integer()) return v->get<std::int64_t>();
     const double d = v->get<double>();
     return std::isfinite(d) ? to_whole(d) : def;

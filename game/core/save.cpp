@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include <fmt/format.h>
 
@@ -105,17 +106,26 @@ Record Save::default_data() {
 }
 
 void Save::merge(Record& into, const Record& from) {
+    auto& entries = record_entries(into);
+    // Room for every key of `from`, so the views in `index` stay valid while keys are added.
+    entries.reserve(entries.size() + from.size());
+    std::map<std::string_view, std::size_t> index;
+    for (std::size_t i = 0; i < entries.size(); ++i) index.emplace(entries[i].first, i);
     for (auto it = from.begin(); it != from.end(); ++it) {
         const std::string& key = it.key();
         const Record& value = it.value();
-        auto dst = into.find(key);
-        if (dst == into.end()) {
-            into[key] = value;
-        } else if (dst->is_object() && value.is_object()) {
-            if (key == "owned" || key == "mastery") *dst = value;
-            else merge(*dst, value);
-        } else if (same_kind(*dst, value)) {
-            *dst = value;
+        auto found = index.find(key);
+        if (found == index.end()) {
+            entries.emplace_back(key, value);
+            index.emplace(entries.back().first, entries.size() - 1);
+            continue;
+        }
+        Record& dst = entries[found->second].second;
+        if (dst.is_object() && value.is_object()) {
+            if (key == "owned" || key == "mastery") dst = value;
+            else merge(dst, value);
+        } else if (same_kind(dst, value)) {
+            dst = value;
         }
     }
 }
@@ -130,11 +140,13 @@ void Save::load_game() {
             logf("Could not read save file {}; it stays untouched for this run.", path_);
             write_blocked_ = true;
         } else {
-            const Record parsed = parse_record(*text);
+            std::string why = "not a JSON object";
+            const Record parsed = parse_record(*text, &why);
             if (parsed.is_object()) {
                 merge(data, parsed);
                 sanitise();
             } else {
+                logf("Save file {}: {}", path_, why);
                 log_line("Save file corrupt, starting fresh (backup kept).");
                 if (!os::copy_file(path_, path_ + ".corrupt"))
                     logf("Could not keep a backup of the save file at {}.corrupt", path_);
