@@ -3,11 +3,17 @@
 #include <lua.hpp>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
+#include "engine/core/log.h"
 #include "engine/core/utf8.h"
 
 namespace zd::script {
 namespace {
+
+constexpr int SLOTS_PER_LEVEL = 4;       // what one level of a table conversion pushes, with room
+constexpr int INSTRUCTIONS_PER_CHECK = 10000;
 
 // Text from a script is repaired at this edge, so nothing it hands over is broken UTF-8.
 std::string text_at(lua_State* L, int idx) {
@@ -16,9 +22,19 @@ std::string text_at(lua_State* L, int idx) {
     return utf8_repair(std::string_view(s, len));
 }
 
-void push_record(lua_State* L, const Record& r) {
+// Pushes one value; false when a part was left out (too deep, or no room on the stack).
+bool push_record(lua_State* L, const Record& r, int depth = 1) {
+    if ((r.is_array() || r.is_object()) && (depth > MAX_RECORD_DEPTH || !lua_checkstack(L, SLOTS_PER_LEVEL))) {
+        lua_pushnil(L);
+        return false;
+    }
+    bool whole = true;
     if (r.is_boolean()) {
         lua_pushboolean(L, r.get<bool>());
+    } else if (r.is_number_unsigned()) {
+        const auto u = r.get<std::uint64_t>();
+        if (u <= static_cast<std::uint64_t>(LUA_MAXINTEGER)) lua_pushinteger(L, static_cast<lua_Integer>(u));
+        else lua_pushnumber(L, static_cast<double>(u));
     } else if (r.is_number_integer()) {
         lua_pushinteger(L, r.get<lua_Integer>());
     } else if (r.is_number()) {
@@ -30,21 +46,25 @@ void push_record(lua_State* L, const Record& r) {
         lua_createtable(L, static_cast<int>(r.size()), 0);
         lua_Integer i = 1;
         for (const auto& v : r) {
-            push_record(L, v);
+            whole = push_record(L, v, depth + 1) && whole;
             lua_rawseti(L, -2, i++);
         }
     } else if (r.is_object()) {
         lua_createtable(L, 0, static_cast<int>(r.size()));
         for (auto it = r.begin(); it != r.end(); ++it) {
-            push_record(L, it.value());
-            lua_setfield(L, -2, it.key().c_str());
+            lua_pushlstring(L, it.key().data(), it.key().size());
+            whole = push_record(L, it.value(), depth + 1) && whole;
+            lua_rawset(L, -3);
         }
     } else {
         lua_pushnil(L);
     }
+    return whole;
 }
 
-Record to_record(lua_State* L, int idx, int depth = 0) {
+// The value as a record; `too_deep` is set when a table nests past MAX_TABLE_DEPTH (or the
+// stack has no room for it).
+Record to_record(lua_State* L, int idx, bool& too_deep, int depth = 1) {
     idx = lua_absindex(L, idx);
     switch (lua_type(L, idx)) {
         case LUA_TBOOLEAN: return static_cast<bool>(lua_toboolean(L, idx));
@@ -53,32 +73,43 @@ Record to_record(lua_State* L, int idx, int depth = 0) {
             return lua_tonumber(L, idx);
         case LUA_TSTRING: return text_at(L, idx);
         case LUA_TTABLE: {
-            if (depth > 32) return nullptr;
+            if (depth > MAX_TABLE_DEPTH || !lua_checkstack(L, SLOTS_PER_LEVEL)) {
+                too_deep = true;
+                return nullptr;
+            }
             const lua_Unsigned n = lua_rawlen(L, idx);
             if (n > 0) {
                 Record arr = Record::array();
-                for (lua_Unsigned i = 1; i <= n; ++i) {
+                for (lua_Unsigned i = 1; i <= n && !too_deep; ++i) {
                     lua_rawgeti(L, idx, static_cast<lua_Integer>(i));
-                    arr.push_back(to_record(L, -1, depth + 1));
+                    arr.push_back(to_record(L, -1, too_deep, depth + 1));
                     lua_pop(L, 1);
                 }
                 return arr;
             }
             Record obj = Record::object();
             lua_pushnil(L);
-            while (lua_next(L, idx) != 0) {
-                if (lua_type(L, -2) == LUA_TSTRING) obj[text_at(L, -2)] = to_record(L, -1, depth + 1);
+            while (!too_deep && lua_next(L, idx) != 0) {
+                if (lua_type(L, -2) == LUA_TSTRING) obj[text_at(L, -2)] = to_record(L, -1, too_deep, depth + 1);
                 lua_pop(L, 1);
             }
+            if (too_deep) lua_pop(L, 2);  // the key and value the walk stopped on
             return obj;
         }
         default: return nullptr;
     }
 }
 
+int panic(lua_State* L) {
+    const char* msg = lua_tostring(L, -1);
+    logf("Automation script: unprotected error: {}", msg ? msg : "?");
+    return 0;  // Lua aborts the program
+}
+
 }  // namespace
 
 int Call::argc() const { return lua_gettop(L_); }
+bool Call::is_number(int i) const { return lua_type(L_, i) == LUA_TNUMBER; }
 double Call::num(int i, double def) const {
     if (!lua_isnumber(L_, i)) return def;
     const double d = lua_tonumber(L_, i);
@@ -90,22 +121,88 @@ std::string Call::str(int i, const std::string& def) const {
 bool Call::boolean(int i, bool def) const {
     return lua_isboolean(L_, i) ? lua_toboolean(L_, i) != 0 : def;
 }
-Record Call::record(int i) const { return i <= argc() ? to_record(L_, i) : Record(); }
+Record Call::record(int i) const {
+    if (i > argc()) return Record();
+    bool too_deep = false;
+    Record r = to_record(L_, i, too_deep);
+    if (!too_deep) return r;
+    logf("Automation script: refused a table nested deeper than {} levels.", MAX_TABLE_DEPTH);
+    return Record(Record::value_t::discarded);
+}
 void Call::ret(double v) { lua_pushnumber(L_, v); ++results_; }
 void Call::ret(const std::string& v) { lua_pushlstring(L_, v.data(), v.size()); ++results_; }
 void Call::ret(bool v) { lua_pushboolean(L_, v); ++results_; }
-void Call::ret(const Record& v) { push_record(L_, v); ++results_; }
+void Call::ret(const Record& v) {
+    if (!push_record(L_, v))
+        logf("Automation script: left out the parts of a record nested deeper than {} levels.", MAX_RECORD_DEPTH);
+    ++results_;
+}
 void Call::ret_nil() { lua_pushnil(L_); ++results_; }
 
 LuaScript::LuaScript() : Node("AutomationScript") {
     set_physics_process(false);
     set_process_mode(ProcessMode::Always);
-    L_ = luaL_newstate();
-    luaL_openlibs(L_);
+    L_ = lua_newstate(&LuaScript::allocate, this);
+    lua_atpanic(L_, panic);
+    const luaL_Reg libs[] = {{LUA_GNAME, luaopen_base},
+                             {LUA_STRLIBNAME, luaopen_string},
+                             {LUA_TABLIBNAME, luaopen_table},
+                             {LUA_MATHLIBNAME, luaopen_math},
+                             {LUA_UTF8LIBNAME, luaopen_utf8},
+                             {LUA_OSLIBNAME, luaopen_os}};
+    for (const luaL_Reg& lib : libs) {
+        luaL_requiref(L_, lib.name, lib.func, 1);
+        lua_pop(L_, 1);
+    }
+    // Of os, the clock, the date and the environment stay.
+    lua_getglobal(L_, LUA_OSLIBNAME);
+    for (const char* name : {"execute", "exit", "remove", "rename", "tmpname", "setlocale"}) {
+        lua_pushnil(L_);
+        lua_setfield(L_, -2, name);
+    }
+    lua_pop(L_, 1);
+    for (const char* loader : {"dofile", "loadfile", "load"}) {
+        lua_pushnil(L_);
+        lua_setglobal(L_, loader);
+    }
+    lua_sethook(L_, &LuaScript::count_hook, LUA_MASKCOUNT, INSTRUCTIONS_PER_CHECK);
 }
 
 LuaScript::~LuaScript() {
     if (L_) lua_close(L_);
+}
+
+void LuaScript::set_limits(double seconds_without_waiting, std::size_t memory_cap) {
+    seconds_without_waiting_ = seconds_without_waiting;
+    memory_cap_ = memory_cap;
+}
+
+void* LuaScript::allocate(void* ud, void* block, std::size_t old_size, std::size_t new_size) {
+    auto* self = static_cast<LuaScript*>(ud);
+    const std::size_t old = block ? old_size : 0;  // without a block, old_size names a type
+    if (new_size == 0) {
+        std::free(block);
+        self->memory_used_ -= old;
+        return nullptr;
+    }
+    if (new_size > old && !self->in_host_ && self->memory_used_ - old + new_size > self->memory_cap_) {
+        self->over_memory_ = true;
+        return nullptr;
+    }
+    void* grown = std::realloc(block, new_size);
+    if (grown) self->memory_used_ = self->memory_used_ - old + new_size;
+    return grown;
+}
+
+void LuaScript::count_hook(lua_State* L, lua_Debug*) {
+    void* ud = nullptr;
+    lua_getallocf(L, &ud);
+    auto* self = static_cast<LuaScript*>(ud);
+    const std::chrono::duration<double> ran = std::chrono::steady_clock::now() - self->running_since_;
+    if (ran.count() <= self->seconds_without_waiting_) return;
+    char limit[32];
+    std::snprintf(limit, sizeof limit, "%g", self->seconds_without_waiting_);
+    luaL_error(L, "ran for more than %s s without waiting", limit);
 }
 
 void LuaScript::expose(const std::string& name, Function fn) {
@@ -116,37 +213,55 @@ void LuaScript::expose(const std::string& name, Function fn) {
     lua_setglobal(L_, name.c_str());
 }
 
+// Lua leaves a C function by a long jump on an error or a yield, so every C++ object of the
+// call is gone before either.
 int LuaScript::dispatch(lua_State* L) {
     auto* self = static_cast<LuaScript*>(lua_touserdata(L, lua_upvalueindex(1)));
     auto* fn = static_cast<Function*>(lua_touserdata(L, lua_upvalueindex(2)));
     const int base = lua_gettop(L);
-    Call call(L, [self](std::function<bool()> ready) {
-        self->wait_ = std::move(ready);
-        self->pending_wait_ = true;
-    });
-    (*fn)(call);
-    if (!call.error().empty()) {
-        lua_settop(L, base);
-        return luaL_error(L, "%s", call.error().c_str());
+    bool failed = false;
+    int results = 0;
+    {
+        Call call(L, [self](std::function<bool()> ready) {
+            self->wait_ = std::move(ready);
+            self->pending_wait_ = true;
+        });
+        self->in_host_ = true;
+        (*fn)(call);
+        if (!call.error().empty()) {
+            lua_settop(L, base);
+            lua_pushlstring(L, call.error().data(), call.error().size());
+            failed = true;
+        }
+        self->in_host_ = false;
+        results = call.results();
     }
+    if (failed) return lua_error(L);
     if (self->pending_wait_ && lua_isyieldable(L)) {
         self->pending_wait_ = false;
-        return lua_yield(L, call.results());
+        return lua_yield(L, results);
     }
     self->pending_wait_ = false;
     self->wait_ = nullptr;
-    return call.results();
+    return results;
+}
+
+std::string LuaScript::failure(lua_State* L) {
+    if (over_memory_) return fmt::format("used more than {} MB of memory", memory_cap_ >> 20);
+    const char* msg = lua_tostring(L, -1);
+    return msg ? msg : "error";
 }
 
 bool LuaScript::load(const std::string& path, std::string& error) {
     path_ = path;
-    if (luaL_loadfile(L_, path.c_str()) != LUA_OK) {
-        error = lua_tostring(L_, -1) ? lua_tostring(L_, -1) : "cannot load";
+    if (luaL_loadfilex(L_, path.c_str(), "t") != LUA_OK) {
+        error = failure(L_);
         lua_pop(L_, 1);
         return false;
     }
+    running_since_ = std::chrono::steady_clock::now();
     if (lua_pcall(L_, 0, 0, 0) != LUA_OK) {
-        error = lua_tostring(L_, -1) ? lua_tostring(L_, -1) : "error";
+        error = failure(L_);
         lua_pop(L_, 1);
         return false;
     }
@@ -171,6 +286,7 @@ void LuaScript::start() {
 void LuaScript::resume(int nargs) {
     wait_ = nullptr;
     int nres = 0;
+    running_since_ = std::chrono::steady_clock::now();
     const int status = lua_resume(co_, L_, nargs, &nres);
     if (status == LUA_YIELD) {
         lua_pop(co_, nres);
@@ -180,8 +296,7 @@ void LuaScript::resume(int nargs) {
         end(true, "");
         return;
     }
-    const char* msg = lua_tostring(co_, -1);
-    end(false, msg ? msg : "error");
+    end(false, failure(co_));
 }
 
 void LuaScript::end(bool ok, const std::string& error) {

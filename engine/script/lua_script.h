@@ -2,6 +2,13 @@
 // Runs an automation script: a Lua 5.4 file that defines a global function `run`, called once
 // as a coroutine. The host offers functions to the script; a function may suspend the script
 // until a condition holds (waits are coroutine yields, checked once a frame).
+//
+// A script gets Lua's base functions (without loading code from files or text), string,
+// table, math, utf8, and of os the clock, the date and getenv: nothing that runs commands,
+// touches files, loads native code or exits the program. It ends with an error when it runs longer than `seconds_without_waiting`
+// between two waits, or when its memory passes `memory_cap`.
+#include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,11 +16,17 @@
 
 #include "engine/core/node.h"
 #include "engine/core/record.h"
+#include "engine/core/record_io.h"
 #include "engine/core/signal.h"
 
 struct lua_State;
+struct lua_Debug;
 
 namespace zd::script {
+
+// Tables a script hands over may nest this deep; a value kept in a record (a setting in the
+// profile) then still lies within what reading the record back accepts.
+inline constexpr int MAX_TABLE_DEPTH = MAX_RECORD_DEPTH / 2;
 
 // One call from the script into the host.
 class Call {
@@ -22,14 +35,18 @@ public:
         : L_(L), waiter_(std::move(waiter)) {}
 
     int argc() const;
+    bool is_number(int i) const;  // a number, not a text that reads as one
     double num(int i, double def = 0.0) const;
     std::string str(int i, const std::string& def = "") const;
     bool boolean(int i, bool def = false) const;
-    Record record(int i) const;  // a table, number, text or boolean as a record
+    // A table, number, text or boolean as a record; a table nested deeper than
+    // MAX_TABLE_DEPTH is refused with a warning (a discarded record).
+    Record record(int i) const;
 
     void ret(double v);
     void ret(const std::string& v);
     void ret(bool v);
+    // Parts nested deeper than MAX_RECORD_DEPTH are left out, with a warning.
     void ret(const Record& v);
     void ret_nil();
     int results() const { return results_; }
@@ -51,9 +68,14 @@ using Function = std::function<void(Call&)>;
 
 class LuaScript : public Node {
 public:
+    static constexpr double SECONDS_WITHOUT_WAITING = 5.0;
+    static constexpr std::size_t MEMORY_CAP = 64u << 20;
+
     LuaScript();
     ~LuaScript() override;
 
+    // Before load().
+    void set_limits(double seconds_without_waiting, std::size_t memory_cap);
     // Makes `fn` callable from the script as the global `name`. Before load().
     void expose(const std::string& name, Function fn);
     // Loads and runs the file's top level. False, with the reason in `error`, when it cannot.
@@ -69,8 +91,12 @@ public:
 
 private:
     static int dispatch(lua_State* L);
+    static void* allocate(void* self, void* block, std::size_t old_size, std::size_t new_size);
+    static void count_hook(lua_State* L, lua_Debug* ar);
     void resume(int nargs);
     void end(bool ok, const std::string& error);
+    // The error text of a failed run or load, naming the limit it passed.
+    std::string failure(lua_State* L);
 
     lua_State* L_ = nullptr;
     lua_State* co_ = nullptr;
@@ -79,6 +105,13 @@ private:
     std::string path_;
     bool running_ = false;
     bool pending_wait_ = false;
+
+    double seconds_without_waiting_ = SECONDS_WITHOUT_WAITING;
+    std::size_t memory_cap_ = MEMORY_CAP;
+    std::size_t memory_used_ = 0;
+    bool over_memory_ = false;
+    bool in_host_ = false;  // a host function runs: what it hands the script is not refused
+    std::chrono::steady_clock::time_point running_since_;
 };
 
 }  // namespace zd::script

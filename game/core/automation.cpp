@@ -85,9 +85,18 @@ void expose_automation(script::LuaScript& script, Game& game) {
 
     script.expose("quit", [self](script::Call& c) { self->tree()->quit(static_cast<int>(c.num(1, 0))); });
 
-    script.expose("profile", [](script::Call& c) { c.ret(Save::get().data); });
+    // The profile as the script sees it: everything but the sign-in token, which a script
+    // could otherwise print into a build log.
+    script.expose("profile", [](script::Call& c) {
+        Record data = Save::get().data;
+        if (auto it = data.find("account"); it != data.end() && it->is_object()) it->erase("token");
+        c.ret(data);
+    });
     script.expose("save_game", [](script::Call& c) { c.ret(Save::get().save_game()); });
-    script.expose("set_setting", [](script::Call& c) { Save::get().set_setting(c.str(1), c.record(2)); });
+    script.expose("set_setting", [](script::Call& c) {
+        const Record value = c.record(2);
+        if (!value.is_discarded()) Save::get().set_setting(c.str(1), value);
+    });
 
     script.expose("press_action", [](script::Call& c) {
         input::Actions::get().press(c.str(1), static_cast<float>(c.num(2, 1.0)));
