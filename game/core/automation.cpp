@@ -1,5 +1,6 @@
 #include "game/core/automation.h"
 
+#include <cmath>
 #include <memory>
 
 #include "engine/app/app.h"
@@ -83,7 +84,20 @@ void expose_automation(script::LuaScript& script, Game& game) {
 
     script.expose("current_screen", [&game](script::Call& c) { c.ret(game.current_name); });
 
-    script.expose("quit", [self](script::Call& c) { self->tree()->quit(static_cast<int>(c.num(1, 0))); });
+    // quit(status = 0): an exit status is a whole number from 0 to 255.
+    script.expose("quit", [self](script::Call& c) {
+        int status = 0;
+        if (c.argc() >= 1) {
+            const double n = c.is_number(1) ? c.num(1, -1.0) : -1.0;
+            if (n >= 0.0 && n <= 255.0 && n == std::floor(n)) {
+                status = static_cast<int>(n);
+            } else {
+                log_line("quit: the exit status must be a whole number from 0 to 255; exiting with 1.");
+                status = 1;
+            }
+        }
+        self->tree()->quit(status);
+    });
 
     // The profile as the script sees it: everything but the sign-in token, which a script
     // could otherwise print into a build log.

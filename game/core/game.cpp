@@ -48,6 +48,10 @@ void Game::enter_tree() {
     }
     if (auto shot = os::env("ZD_SHOT")) shot_path_ = *shot;
     shot_frames_ = os::env_int("ZD_FRAMES", 60);
+    if (!shot_path_.empty() && shot_frames_ < 1) {
+        logf("ZD_FRAMES is {}; the screenshot is taken on frame 1.", shot_frames_);
+        shot_frames_ = 1;
+    }
     show_fps_ = os::env_set("ZD_FPS");
     if (auto m = os::env("ZD_MODE")) mode = *m;
 }

@@ -1,4 +1,4 @@
-// Automation scripts (ZD_SCRIPT) against the real services.
+// Automation scripts (ZD_SCRIPT) and the screenshot run (ZD_SHOT) against the real services.
 #include "game/core/automation.h"
 
 #include <gmock/gmock.h>
@@ -24,7 +24,7 @@ class AutomationTest : public ::testing::Test {
 protected:
     void SetUp() override { ::setenv("ZD_SAVE", dir.file("save.json").c_str(), 1); }
     void TearDown() override {
-        for (const char* v : {"ZD_SAVE", "ZD_SCRIPT"}) ::unsetenv(v);
+        for (const char* v : {"ZD_SAVE", "ZD_SCRIPT", "ZD_SHOT", "ZD_FRAMES"}) ::unsetenv(v);
     }
 
     // Starts the game with `source` as its script and steps until it quits (at most 300
@@ -48,6 +48,28 @@ protected:
     test::TempDir dir;
     SceneTree tree;
 };
+
+struct QuitCase {
+    const char* call;
+    int status;
+};
+
+class QuitTest : public AutomationTest, public ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(QuitTest, ExitStatusIsAWholeNumberFrom0To255) {
+    const std::string out = run_script(std::string("function run()\n  ") + GetParam().call + "\nend\n");
+    ASSERT_TRUE(tree.quit_requested()) << GetParam().call;
+    EXPECT_EQ(tree.exit_status(), GetParam().status) << GetParam().call;
+    const bool refused = GetParam().status == 1;
+    EXPECT_EQ(out.find("the exit status must be a whole number from 0 to 255") != std::string::npos, refused)
+        << GetParam().call << "\n" << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, QuitTest,
+                         ::testing::Values(QuitCase{"quit()", 0}, QuitCase{"quit(0)", 0}, QuitCase{"quit(3)", 3},
+                                           QuitCase{"quit(255)", 255}, QuitCase{"quit(256)", 1}, QuitCase{"quit(-1)", 1},
+                                           QuitCase{"quit(1e300)", 1}, QuitCase{"quit(0/0)", 1}, QuitCase{"quit(2.5)", 1},
+                                           QuitCase{"quit('abc')", 1}, QuitCase{"quit('7')", 1}, QuitCase{"quit({})", 1}));
 
 TEST_F(AutomationTest, TheProfileAScriptSeesHoldsNoToken) {
     const std::string out = run_script(
@@ -119,6 +141,19 @@ INSTANTIATE_TEST_SUITE_P(Scripts, FailingScriptTest,
                                            FailingCase{"os.exit(0)", "field 'exit'"},
                                            FailingCase{"io.popen('ls')", "global 'io'"},
                                            FailingCase{"require('x')", "global 'require'"}));
+
+class ScreenshotFramesTest : public AutomationTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ScreenshotFramesTest, FramesBelowOneAreTakenAsOne) {
+    ::setenv("ZD_SHOT", dir.file("no/such/folder/shot.png").c_str(), 1);
+    ::setenv("ZD_FRAMES", GetParam(), 1);
+    const std::string out = run();
+    EXPECT_THAT(out, HasSubstr(std::string("ZD_FRAMES is ") + GetParam() + "; the screenshot is taken on frame 1."));
+    EXPECT_TRUE(tree.quit_requested()) << "the run ends after its screenshot";
+    EXPECT_THAT(out, HasSubstr("SHOT failed")) << "no display here, so the shot itself fails";
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, ScreenshotFramesTest, ::testing::Values("0", "-5"));
 
 }  // namespace
 }  // namespace zd::game
