@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(Calls, QuitTest,
                          ::testing::Values(QuitCase{"quit()", 0}, QuitCase{"quit(0)", 0}, QuitCase{"quit(3)", 3},
                                            QuitCase{"quit(255)", 255}, QuitCase{"quit(256)", 1}, QuitCase{"quit(-1)", 1},
                                            QuitCase{"quit(1e300)", 1}, QuitCase{"quit(0/0)", 1}, QuitCase{"quit(2.5)", 1},
-                                           QuitCase{"quit('abc')", 1}, QuitCase{"quit('7')", 1}, QuitCase{"quit({})", 1}));
+                                           QuitCase{"quit('abc')", 1}, QuitCase{"quit('7')", 1}, QuitCase{"quit({})", 1}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(AutomationTest, TheProfileAScriptSeesHoldsNoToken) {
     const std::string out = run_script(
@@ -140,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(Scripts, FailingScriptTest,
                                            FailingCase{"local t = {} for i = 1, 1e9 do t[i] = i end", "used more than 64 MB of memory"},
                                            FailingCase{"os.exit(0)", "field 'exit'"},
                                            FailingCase{"io.popen('ls')", "global 'io'"},
-                                           FailingCase{"require('x')", "global 'require'"}));
+                                           FailingCase{"require('x')", "global 'require'"}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 class ScreenshotFramesTest : public AutomationTest, public ::testing::WithParamInterface<const char*> {};
 
@@ -153,7 +155,8 @@ TEST_P(ScreenshotFramesTest, FramesBelowOneAreTakenAsOne) {
     EXPECT_THAT(out, HasSubstr("SHOT failed")) << "no display here, so the shot itself fails";
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, ScreenshotFramesTest, ::testing::Values("0", "-5"));
+INSTANTIATE_TEST_SUITE_P(Frames, ScreenshotFramesTest, ::testing::Values("0", "-5"),
+                         [](const auto& info) { return info.index ? std::string("minus5") : std::string("zero"); });
 
 }  // namespace
 }  // namespace zd::game
