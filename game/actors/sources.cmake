@@ -2,6 +2,13 @@ target_sources(zd_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/accessory_back.cpp
   ${CMAKE_CURRENT_LIST_DIR}/accessory_head.cpp
   ${CMAKE_CURRENT_LIST_DIR}/char_anim.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fighter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fighter_after_move.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fighter_air.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fighter_body.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fighter_damage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fighter_hotbar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fighter_movement.cpp
   ${CMAKE_CURRENT_LIST_DIR}/intents.cpp
   ${CMAKE_CURRENT_LIST_DIR}/char_anim_base.cpp
   ${CMAKE_CURRENT_LIST_DIR}/char_anim_clips.cpp

@@ -110,6 +110,7 @@ void Game::release_current() {
     if (current) current->queue_free();
     current = nullptr;
     match_ctx = nullptr;
+    match_link = nullptr;
     if (Fx* fx = Fx::ptr()) fx->reset_time();
     else if (tree()) tree()->set_time_scale(1.0);
 }

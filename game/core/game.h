@@ -30,6 +30,7 @@ namespace zd::game {
 
 class Fighter;
 class Match;
+class MatchLink;
 
 class Game : public Node, public GlobalService<Game> {
 public:
@@ -85,6 +86,8 @@ public:
     Node* current = nullptr;
     std::string current_name;
     Match* match_ctx = nullptr;
+    // The running match as its fighters see it; set and cleared with `match_ctx`.
+    MatchLink* match_link = nullptr;
     RuleSet rules;
     std::string mode = "br";
     Record last_result = Record::object();
