@@ -19,6 +19,7 @@ inline glm::vec3 to_glm(const btVector3& v) {
 
 // Bullet transforms have no scale: the basis is orthonormalised first.
 inline btTransform to_bt(const Transform3& t) {
+    if (t.basis == glm::mat3(1.0f)) return btTransform(btMatrix3x3::getIdentity(), to_bt(t.origin));
     const glm::mat3 b = orthonormalized(t.basis);
     // glm is column-major (b[c][r]); btMatrix3x3 takes rows.
     btMatrix3x3 m(b[0][0], b[1][0], b[2][0], b[0][1], b[1][1], b[2][1], b[0][2], b[1][2], b[2][2]);

@@ -135,6 +135,26 @@ float enter_cylinder(const vec3& d, float dd, const vec3& a, const vec3& b, floa
     return t;
 }
 
+// Seen from above the capsule is a disc of its radius: one that stays beyond an edge of the
+// triangle by more than that all the way from the origin to `end` never touches it.
+bool apart_from_above(const vec3 (&t)[3], const vec3& end, float r) {
+    for (int i = 0; i < 3; ++i) {
+        const vec3& a = t[i];
+        const float ex = t[(i + 1) % 3].x - a.x, ez = t[(i + 1) % 3].z - a.z;
+        // The edge's outward normal (unnormalised), away from the third corner.
+        float mx = ez, mz = -ex;
+        const vec3& o = t[(i + 2) % 3];
+        if (mx * (o.x - a.x) + mz * (o.z - a.z) > 0.0f) {
+            mx = -mx;
+            mz = -mz;
+        }
+        const float d0 = -(mx * a.x + mz * a.z), d1 = d0 + mx * end.x + mz * end.z;
+        const float reach2 = r * r * (mx * mx + mz * mz);
+        if (d0 > 0.0f && d1 > 0.0f && d0 * d0 > reach2 && d1 * d1 > reach2) return true;
+    }
+    return false;
+}
+
 // The triangle's unit normal, or false for a vertical or degenerate one.
 bool upright_normal(const vec3 (&t)[3], vec3& n) {
     n = cross(t[1] - t[0], t[2] - t[0]);
@@ -155,6 +175,7 @@ bool cast_capsule(const UprightCapsule& capsule, const glm::vec3& motion, const 
     const float reach = hh * std::abs(n.y) + r;
     const float s0 = -dot(n, tri[0]), s1 = s0 + dot(n, motion) * hit.fraction;
     if ((s0 >= reach && s1 >= reach) || (s0 <= -reach && s1 <= -reach)) return false;
+    if (apart_from_above(tri, motion * hit.fraction, r)) return false;
     const vec3 up(0.0f, hh, 0.0f);
     if (std::abs(s0) < reach) {
         vec3 on_axis, on_tri;
@@ -236,14 +257,19 @@ float capsule_overlap(const UprightCapsule& capsule, const glm::vec3 (&tri)[3], 
     if (!upright_normal(tri, n)) return 0.0f;
     const float r = capsule.radius, hh = capsule.half;
     const float s0 = -dot(n, tri[0]);
-    if (std::abs(s0) >= hh * std::abs(n.y) + r) return 0.0f;
+    if (std::abs(s0) >= hh * std::abs(n.y) + r || apart_from_above(tri, vec3(0.0f), r)) return 0.0f;
     const vec3 up(0.0f, hh, 0.0f);
     vec3 on_axis, on_tri;
     const float d2 = closest_segment_triangle(-up, up, tri, n, on_axis, on_tri);
     if (d2 >= r * r) return 0.0f;
     const float dist = std::sqrt(d2);
-    out = dist > 1e-6f ? (on_axis - on_tri) / dist : (n.y >= 0.0f ? n : -n);
-    return r - dist;
+    if (dist > 1e-6f) {
+        out = (on_axis - on_tri) / dist;
+        return r - dist;
+    }
+    // The axis pierces the triangle: out above it, as deep as the axis's lower end lies below.
+    out = n.y >= 0.0f ? n : -n;
+    return r + std::max(0.0f, -std::min(dot(out, -up - tri[0]), dot(out, up - tri[0])));
 }
 
 }  // namespace zd::physics

@@ -11,6 +11,8 @@ namespace {
 
 // Gap kept between the body and what it touches, so the next sweep starts outside.
 constexpr float SAFE = 0.002f;
+// Room around a move's reach for recovery's pushes.
+constexpr float RECOVERY_ROOM = 0.1f;
 
 bool finite(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -48,7 +50,7 @@ bool CharacterBody::sweep(const glm::vec3& from, const glm::vec3& motion, RayHit
     a.origin = from + glm::vec3(0.0f, center_y_, 0.0f);
     b.origin = a.origin + motion;
     Body* self[] = {const_cast<CharacterBody*>(this)};
-    hit = world()->sweep(*sweep_shape_, a, b, Query{collision_mask(), self});
+    hit = world()->sweep(*sweep_shape_, a, b, Query{collision_mask(), self}, clear_ ? &*clear_ : nullptr);
     return hit.hit;
 }
 
@@ -57,7 +59,8 @@ void CharacterBody::recover() {
     Body* self[] = {this};
     for (int i = 0; i < 4; ++i) {
         // Touching within a millimetre is resting, not overlapping.
-        const Penetration p = world()->penetration(*this, 0.001f, Query{collision_mask(), self});
+        const Penetration p =
+            world()->penetration(*this, 0.001f, Query{collision_mask(), self}, clear_ ? &*clear_ : nullptr);
         if (p.deepest <= 0.0f) return;
         btTransform t = o->getWorldTransform();
         t.setOrigin(t.getOrigin() + to_bt(p.push));
@@ -76,6 +79,18 @@ void CharacterBody::move_and_slide(double dt) {
     if (!world() || !sweep_shape_ || !(dt > 0.0)) return;
 
     push_transform_if_moved();
+    // On open ground nothing but the ground's grid stands within the move's reach: one look
+    // around, and the grid alone answers the sweeps and overlaps that keep within it.
+    {
+        btVector3 lo, hi;
+        bullet_object()->getCollisionShape()->getAabb(bullet_object()->getWorldTransform(), lo, hi);
+        const glm::vec3 reach(glm::length(velocity) * static_cast<float>(dt) + floor_snap_length +
+                              RECOVERY_ROOM);
+        const Box box{to_glm(lo) - reach, to_glm(hi) + reach};
+        Body* self[] = {this};
+        clear_.reset();
+        if (world()->only_grids_within(box, Query{collision_mask(), self})) clear_ = box;
+    }
     recover();
     const Transform3 node_xf = global_transform();
     glm::vec3 pos = to_glm(bullet_object()->getWorldTransform().getOrigin());

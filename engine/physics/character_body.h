@@ -5,6 +5,7 @@
 // by up to `floor_snap_length` (steps, slopes); on a floor it does not slide down (vertical
 // motion into the floor stops, horizontal motion follows the floor's plane); walls never lift it.
 #include <glm/vec3.hpp>
+#include <optional>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -56,6 +57,8 @@ private:
     bool on_floor_ = false;
     bool on_wall_ = false;
     bool on_ceiling_ = false;
+    // Around the move's reach, when nothing but the ground's grid stands there.
+    std::optional<Box> clear_;
     glm::vec3 floor_normal_{0, 1, 0};
     std::vector<SlideCollision> collisions_;
 };

@@ -49,22 +49,31 @@ bool HeightGrid::cells_under(float x0, float z0, float x1, float z1, int& cx0, i
     return true;
 }
 
-void HeightGrid::cell(int cx, int cz, const vec3& rel, vec3 (&tris)[2][3], float& lo, float& hi) const {
+float HeightGrid::Corners::lo() const {
+    return std::min(std::min(h00, h10), std::min(h01, h11));
+}
+
+float HeightGrid::Corners::hi() const {
+    return std::max(std::max(h00, h10), std::max(h01, h11));
+}
+
+HeightGrid::Corners HeightGrid::corners(int cx, int cz) const {
+    const float* row = map_.samples.data() + static_cast<std::size_t>(cz) * map_.columns + cx;
+    return {row[0], row[1], row[map_.columns], row[map_.columns + 1]};
+}
+
+void HeightGrid::triangles(int cx, int cz, const Corners& c, const vec3& rel, vec3 (&tris)[2][3]) const {
     const float s = map_.spacing;
     const vec3 o = origin_ - rel;
     const float x0 = o.x + cx * s, x1 = x0 + s, z0 = o.z + cz * s, z1 = z0 + s;
-    const float h00 = sample(cx, cz), h10 = sample(cx + 1, cz);
-    const float h01 = sample(cx, cz + 1), h11 = sample(cx + 1, cz + 1);
-    const vec3 p00(x0, o.y + h00, z0), p10(x1, o.y + h10, z0);
-    const vec3 p01(x0, o.y + h01, z1), p11(x1, o.y + h11, z1);
+    const vec3 p00(x0, o.y + c.h00, z0), p10(x1, o.y + c.h10, z0);
+    const vec3 p01(x0, o.y + c.h01, z1), p11(x1, o.y + c.h11, z1);
     tris[0][0] = p00;
     tris[0][1] = p01;
     tris[0][2] = p10;
     tris[1][0] = p10;
     tris[1][1] = p01;
     tris[1][2] = p11;
-    lo = o.y + std::min(std::min(h00, h10), std::min(h01, h11));
-    hi = o.y + std::max(std::max(h00, h10), std::max(h01, h11));
 }
 
 bool HeightGrid::ray(const vec3& from, const vec3& to, SurfaceHit& hit) const {
@@ -95,11 +104,11 @@ bool HeightGrid::ray(const vec3& from, const vec3& to, SurfaceHit& hit) const {
     float t_in = t0;
     while (true) {
         const float t_out = std::min(std::min(next_x, next_z), t1);
-        vec3 tris[2][3];
-        float lo, hi;
-        cell(cx, cz, from, tris, lo, hi);
-        const float y0 = d.y * t_in, y1 = d.y * t_out;
-        if (std::max(y0, y1) >= lo - 1e-3f && std::min(y0, y1) <= hi + 1e-3f) {
+        const Corners c = corners(cx, cz);
+        const float y0 = from.y + d.y * t_in - origin_.y, y1 = from.y + d.y * t_out - origin_.y;
+        if (std::max(y0, y1) >= c.lo() - 1e-3f && std::min(y0, y1) <= c.hi() + 1e-3f) {
+            vec3 tris[2][3];
+            triangles(cx, cz, c, from, tris);
             float best = t1;
             vec3 normal;
             const bool a = ray_triangle(d, tris[0], best, normal);
@@ -131,16 +140,17 @@ bool HeightGrid::cast_capsule(const UprightCapsule& capsule, const vec3& center,
                      center.x + std::max(0.0f, end.x) + r, center.z + std::max(0.0f, end.z) + r, cx0, cz0,
                      cx1, cz1))
         return false;
-    const float y0 = std::min(0.0f, end.y) - reach_y, y1 = std::max(0.0f, end.y) + reach_y;
+    const float base = center.y - origin_.y;
+    const float y0 = base + std::min(0.0f, end.y) - reach_y, y1 = base + std::max(0.0f, end.y) + reach_y;
     SurfaceHit found;
     found.fraction = hit.fraction;
     bool any = false;
     for (int cz = cz0; cz <= cz1; ++cz) {
         for (int cx = cx0; cx <= cx1; ++cx) {
+            const Corners c = corners(cx, cz);
+            if (c.hi() < y0 || c.lo() > y1) continue;
             vec3 tris[2][3];
-            float lo, hi;
-            cell(cx, cz, center, tris, lo, hi);
-            if (hi < y0 || lo > y1) continue;
+            triangles(cx, cz, c, center, tris);
             any |= physics::cast_capsule(capsule, motion, tris[0], found);
             any |= physics::cast_capsule(capsule, motion, tris[1], found);
         }
@@ -152,23 +162,24 @@ bool HeightGrid::cast_capsule(const UprightCapsule& capsule, const vec3& center,
 }
 
 float HeightGrid::capsule_overlap(const UprightCapsule& capsule, const vec3& center, float slop,
-                                  vec3& push) const {
+                                  vec3& way) const {
     const float r = capsule.radius, reach_y = capsule.half + r;
     int cx0, cz0, cx1, cz1;
     if (!cells_under(center.x - r, center.z - r, center.x + r, center.z + r, cx0, cz0, cx1, cz1)) return 0.0f;
     float deepest = 0.0f;
     for (int cz = cz0; cz <= cz1; ++cz) {
         for (int cx = cx0; cx <= cx1; ++cx) {
+            const Corners c = corners(cx, cz);
+            const float base = center.y - origin_.y;
+            if (c.hi() < base - reach_y || c.lo() > base + reach_y) continue;
             vec3 tris[2][3];
-            float lo, hi;
-            cell(cx, cz, center, tris, lo, hi);
-            if (hi < -reach_y || lo > reach_y) continue;
+            triangles(cx, cz, c, center, tris);
             for (const auto& tri : tris) {
                 vec3 out;
                 const float depth = physics::capsule_overlap(capsule, tri, out);
-                if (depth <= slop) continue;
-                push += out * depth;
-                deepest = std::max(deepest, depth);
+                if (depth <= slop || depth <= deepest) continue;
+                deepest = depth;
+                way = out;
             }
         }
     }

@@ -21,18 +21,24 @@ public:
     // moving by `motion`, and fills the rest of `hit`; true when it does.
     bool cast_capsule(const UprightCapsule& capsule, const glm::vec3& center, const glm::vec3& motion,
                       SurfaceHit& hit) const;
-    // Adds the way out of every triangle the capsule overlaps deeper than `slop`, each by its
-    // depth, to `push`; the deepest such overlap.
+    // How deep the capsule overlaps the surface where it overlaps it most, when deeper than
+    // `slop`, and the unit way out there; 0 when it does not. One surface: its triangles'
+    // overlaps are not summed, or a capsule sunk over a corner would be thrown far out.
     float capsule_overlap(const UprightCapsule& capsule, const glm::vec3& center, float slop,
-                          glm::vec3& push) const;
+                          glm::vec3& way) const;
 
 private:
     // The cells whose squares meet the box from (x0, z0) to (x1, z1), clamped to the grid;
     // false when the box misses the grid.
     bool cells_under(float x0, float z0, float x1, float z1, int& cx0, int& cz0, int& cx1, int& cz1) const;
-    // Cell (cx, cz)'s two triangles relative to `rel`, and its lowest and highest sample.
-    void cell(int cx, int cz, const glm::vec3& rel, glm::vec3 (&tris)[2][3], float& lo, float& hi) const;
-    float sample(int x, int z) const { return map_.samples[static_cast<std::size_t>(z) * map_.columns + x]; }
+    struct Corners {
+        float h00, h10, h01, h11;  // the samples at (x, z), (x + 1, z), (x, z + 1), (x + 1, z + 1)
+        float lo() const;
+        float hi() const;
+    };
+    Corners corners(int cx, int cz) const;
+    // Cell (cx, cz)'s two triangles, relative to `rel`.
+    void triangles(int cx, int cz, const Corners& c, const glm::vec3& rel, glm::vec3 (&tris)[2][3]) const;
 
     const HeightMap& map_;
     glm::vec3 origin_;

@@ -287,8 +287,8 @@ std::vector<Body*> World::overlap_sphere(const glm::vec3& center, float radius, 
     return cb.found;
 }
 
-RayHit World::sweep(const btConvexShape& shape, const Transform3& from, const Transform3& to,
-                    const Query& q) const {
+RayHit World::sweep(const btConvexShape& shape, const Transform3& from, const Transform3& to, const Query& q,
+                    const Box* clear) const {
     RayHit out;
     if (!finite(from.origin) || !finite(to.origin)) return out;
     const btTransform a = to_bt(from), b = to_bt(to);
@@ -307,7 +307,16 @@ RayHit World::sweep(const btConvexShape& shape, const Transform3& from, const Tr
     }
     btTransform end = b;
     end.setOrigin(a.getOrigin().lerp(b.getOrigin(), ground.fraction));
-    if (!(end.getOrigin() - a.getOrigin()).fuzzyZero()) {
+    // Without turning, the boxes at both ends hold all that the sweep passes.
+    btVector3 lo, hi, end_lo, end_hi;
+    shape.getAabb(a, lo, hi);
+    shape.getAabb(end, end_lo, end_hi);
+    lo.setMin(end_lo);
+    hi.setMax(end_hi);
+    const Box swept{to_glm(lo), to_glm(hi)};
+    const bool others =
+        !on_grid || ((!clear || !clear->contains(swept)) && anything_near(swept, nullptr, true, q));
+    if (others && !(end.getOrigin() - a.getOrigin()).fuzzyZero()) {
         SweepCallback cb(a.getOrigin(), end.getOrigin(), q, on_grid);
         dyn_->convexSweepTest(&shape, a, end, cb, 0.0f);
         if (cb.hasHit())
@@ -317,7 +326,7 @@ RayHit World::sweep(const btConvexShape& shape, const Transform3& from, const Tr
     return ground_body ? grid_hit(ground, ground_body) : out;
 }
 
-Penetration World::penetration(const Body& body, float slop, const Query& q) const {
+Penetration World::penetration(const Body& body, float slop, const Query& q, const Box* clear) const {
     Penetration out;
     btCollisionObject* o = body.bullet_object();
     if (!o) return out;
@@ -340,13 +349,18 @@ Penetration World::penetration(const Body& body, float slop, const Query& q) con
                 const ShapeDesc& d = *body.shape(static_cast<int>(i));
                 const UprightCapsule capsule{std::max(0.0f, d.height * 0.5f - d.radius), d.radius};
                 const glm::vec3 center = to_glm(xf * to_bt(d.xf.origin));
-                out.deepest = std::max(out.deepest, grid->capsule_overlap(capsule, center, slop, out.push));
+                glm::vec3 way(0.0f);
+                const float depth = grid->capsule_overlap(capsule, center, slop, way);
+                out.push += way * depth;
+                out.deepest = std::max(out.deepest, depth);
             }
         }
     }
     btVector3 lo, hi;
     o->getCollisionShape()->getAabb(xf, lo, hi);
-    if (!anything_near(to_glm(lo), to_glm(hi), &body, on_grid, q)) return out;
+    const Box box{to_glm(lo), to_glm(hi)};
+    if (on_grid && clear && clear->contains(box)) return out;
+    if (!anything_near(box, &body, on_grid, q)) return out;
     PenetrationCallback cb(o, slop, q, on_grid);
     dyn_->contactTest(o, cb);
     out.push += to_glm(cb.push);
@@ -354,8 +368,11 @@ Penetration World::penetration(const Body& body, float slop, const Query& q) con
     return out;
 }
 
-bool World::anything_near(const glm::vec3& lo, const glm::vec3& hi, const Body* self, bool skip_grids,
-                          const Query& q) const {
+bool World::only_grids_within(const Box& box, const Query& q) const {
+    return !anything_near(box, nullptr, true, q);
+}
+
+bool World::anything_near(const Box& box, const Body* self, bool skip_grids, const Query& q) const {
     struct Near : btDbvt::ICollide {
         Near(const Body* self, bool skip_grids, const Query& q,
              btAlignedObjectArray<const btDbvtNode*>& stack)
@@ -390,7 +407,7 @@ bool World::anything_near(const glm::vec3& lo, const glm::vec3& hi, const Body* 
         bool found = false;
     };
     Near near(self, skip_grids, q, parts_->child_stack);
-    near.box = btDbvtVolume::FromMM(to_bt(lo), to_bt(hi));
+    near.box = btDbvtVolume::FromMM(to_bt(box.lo), to_bt(box.hi));
     for (btDbvt& set : parts_->broadphase.m_sets) {
         set.collideTVNoStackAlloc(set.m_root, near.box, parts_->stack, near);
         if (near.found) return true;

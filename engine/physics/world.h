@@ -49,6 +49,16 @@ struct Query {
     std::span<Body* const> exclude = {};
 };
 
+// An axis-aligned box.
+struct Box {
+    glm::vec3 lo{0.0f};
+    glm::vec3 hi{0.0f};
+    bool contains(const Box& b) const {
+        return b.lo.x >= lo.x && b.lo.y >= lo.y && b.lo.z >= lo.z && b.hi.x <= hi.x && b.hi.y <= hi.y &&
+               b.hi.z <= hi.z;
+    }
+};
+
 // How to move a body out of what it overlaps: the ways out of its contacts, each by its depth,
 // summed; and the deepest overlap.
 struct Penetration {
@@ -80,10 +90,13 @@ public:
     std::vector<Body*> overlap_sphere(const glm::vec3& center, float radius, const Query& q = {}) const;
     // The first hit of a convex shape swept from one place to another (the body-independent
     // part of move-and-slide).
-    RayHit sweep(const btConvexShape& shape, const Transform3& from, const Transform3& to,
-                 const Query& q) const;
+    RayHit sweep(const btConvexShape& shape, const Transform3& from, const Transform3& to, const Query& q,
+                 const Box* clear = nullptr) const;
     // What `body`, where Bullet has it now, overlaps deeper than `slop`.
-    Penetration penetration(const Body& body, float slop, const Query& q) const;
+    Penetration penetration(const Body& body, float slop, const Query& q, const Box* clear = nullptr) const;
+    // Whether no body that the query accepts has a shape whose box meets `box`, but the grids.
+    // Sweeps and overlaps given such a box (`clear`) leave Bullet out while they keep within it.
+    bool only_grids_within(const Box& box, const Query& q) const;
 
     std::size_t body_count() const { return bodies_; }
     btDiscreteDynamicsWorld& bullet() { return *dyn_; }
@@ -92,9 +105,9 @@ private:
     friend class Body;
     void add(Body& body);
     void remove(Body& body);
-    // Whether any body that the query accepts has a shape whose box meets lo to hi.
-    bool anything_near(const glm::vec3& lo, const glm::vec3& hi, const Body* self, bool skip_grids,
-                       const Query& q) const;
+    // Whether any body that the query accepts (but `self`, and the grids when skipped) has a
+    // shape whose box meets `box`.
+    bool anything_near(const Box& box, const Body* self, bool skip_grids, const Query& q) const;
 
     struct Parts;
     std::unique_ptr<Parts> parts_;

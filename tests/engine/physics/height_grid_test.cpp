@@ -210,13 +210,19 @@ TEST(HeightGrid, OverlapsPushOutLikeTheTrianglesDo) {
     Transform3 at;
     at.origin = {0.0f, 0.89f, 0.0f};
     probe->add_shape(ShapeDesc::capsule(0.36f, 1.78f, at));
+    // Over one triangle the way out is its own; where two meet, the grid takes the deeper one's
+    // while Bullet sums both.
     struct Case {
         const char* what;
         float x, z, sink;
+        float agree;  // the least cosine between the two ways out
     } cases[] = {
-        {"sunk into a gentle slope", 1.3f, 7.7f, 0.05f},  {"sunk on a cell edge", 5.0f, 7.7f, 0.05f},
-        {"sunk into a steep slope", 31.0f, 20.0f, 0.08f}, {"resting on the ground", 1.3f, 7.7f, -0.01f},
-        {"beside the grid", -21.0f, 10.0f, 3.0f},
+        {"sunk into a gentle slope", 1.3f, 7.7f, 0.05f, 0.999f},
+        {"sunk into a steep slope", 31.0f, 20.0f, 0.08f, 0.999f},
+        {"sunk on a cell edge", 5.0f, 7.7f, 0.05f, 0.95f},
+        {"sunk on a sample", 5.0f, 10.0f, 0.05f, 0.9f},
+        {"standing clear of the ground", 1.3f, 7.7f, -0.3f, 1.0f},
+        {"beside the grid", -21.0f, 10.0f, 3.0f, 1.0f},
     };
     for (const auto& c : cases) {
         const float ground = c.x < -20.0f ? 0.0f : f.ground(c.x, c.z);
@@ -226,10 +232,39 @@ TEST(HeightGrid, OverlapsPushOutLikeTheTrianglesDo) {
         const Penetration t = f.s.world.penetration(*probe, 0.001f, Query{TRIANGLES});
         EXPECT_NEAR(g.deepest, t.deepest, 0.005f) << c.what;
         EXPECT_EQ(g.deepest > 0.0f, t.deepest > 0.0f) << c.what;
-        if (t.deepest > 0.0f) {
-            EXPECT_GT(glm::dot(glm::normalize(g.push), glm::normalize(t.push)), 0.98f) << c.what;
+        if (t.deepest <= 0.0f) continue;
+        EXPECT_GT(glm::dot(glm::normalize(g.push), glm::normalize(t.push)), c.agree) << c.what;
+        // Following the grid's way out a few times, as recovery does, clears the ground.
+        for (int i = 0; i < 4; ++i) {
+            probe->set_position(probe->position() + f.s.world.penetration(*probe, 0.001f, Query{GRID}).push);
+            f.s.tree.step();
         }
+        EXPECT_EQ(f.s.world.penetration(*probe, 0.001f, Query{GRID}).deepest, 0.0f) << c.what;
+        EXPECT_EQ(f.s.world.penetration(*probe, 0.001f, Query{TRIANGLES}).deepest, 0.0f) << c.what;
     }
+}
+
+TEST(HeightGrid, AMovePushedFarOutOfTheGroundStillMeetsWhatStandsThere) {
+    // Sunk a metre into flat ground, under a slab that lies beyond the move's first look
+    // around: recovery lifts the body, and the move up must stop at the slab.
+    PhysicsScene s;
+    auto map = std::make_shared<HeightMap>();
+    map->columns = map->rows = 9;
+    map->spacing = 5.0f;
+    map->samples.assign(81, 0.0f);
+    Transform3 at;
+    at.origin = {-20.0f, 0.0f, -20.0f};
+    s.add_body()->add_shape(ShapeDesc::height_field(map, at));
+    auto* slab = s.add_box({0, 2.45f, 0}, {4, 1, 4});  // its underside at 1.95
+    auto* body = s.add_body<CharacterBody>({0, -1.0f, 0}, 2, 1);
+    body->set_capsule(0.36f, 1.78f, 0.89f);
+    body->velocity = {0, 21, 0};
+    body->move_and_slide(1.0 / 60.0);
+    EXPECT_LT(body->global_position().y, 1.95f - 1.78f + 0.01f);
+    EXPECT_GT(body->global_position().y, 0.1f);
+    ASSERT_FALSE(body->slide_collisions().empty());
+    EXPECT_EQ(body->slide_collisions().back().collider.get(), slab);
+    EXPECT_TRUE(body->is_on_ceiling());
 }
 
 TEST(HeightGrid, WalkersGoWhereTheyWouldOnTheTriangles) {
