@@ -1,4 +1,7 @@
 target_sources(zd_game PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/aim_math.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gun_cycle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gun_tuning.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model_build.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model_shapes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/weapon_models.cpp
