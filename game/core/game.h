@@ -5,6 +5,7 @@
 // while the game is paused.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/core/signal.h"
 #include "engine/core/tween.h"
 #include "game/core/display_quality.h"
+#include "game/core/match_result.h"
 #include "game/core/rules.h"
 #include "game/core/service.h"
 
@@ -90,7 +92,8 @@ public:
     MatchLink* match_link = nullptr;
     RuleSet rules;
     std::string mode = "br";
-    Record last_result = Record::object();
+    // Empty until a match has been played.
+    std::optional<MatchResult> last_result;
     std::vector<Fighter*> demo_fighters;
     bool use_touch = false;
     std::string last_device = "kb";  // "kb" (keyboard and mouse), "pad" or "touch"

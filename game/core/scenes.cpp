@@ -1,6 +1,7 @@
 #include "game/core/scenes.h"
 
 #include "game/ui/main_menu.h"
+#include "game/ui/results_screen.h"
 #include "game/world/match.h"
 
 namespace zd::game {
@@ -12,7 +13,7 @@ const std::array<SceneEntry, 12>& scenes() {
         {"inventory", "game/ui/inventory", nullptr},
         {"customize", "game/ui/customize", nullptr},
         {"match", "game/world/match", [] { return std::make_unique<Match>(); }},
-        {"results", "game/ui/results", nullptr},
+        {"results", "game/ui/results_screen", [] { return std::make_unique<ResultsScreen>(); }},
         {"lobby", "game/net/lobby", nullptr},
         {"soccer", "game/ui/soccer_hub", nullptr},
         {"account", "game/ui/account_screen", nullptr},
