@@ -11,6 +11,7 @@
 #include "game/core/tech_db.h"
 #include "game/net/account.h"
 #include "game/net/net.h"
+#include "game/ui/icons.h"
 #include "game/ui/kit.h"
 
 namespace zd::game {
@@ -28,6 +29,7 @@ void install_services(Node* root) {
     Kit::set_sound_hook([](std::string_view name, float db) {
         if (Sfx* sfx = Sfx::ptr()) sfx->play(std::string(name), db);
     });
+    root->add<Icons>();
     root->add<Net>();
     root->add<Account>();
     root->add<Game>();

@@ -1,5 +1,6 @@
 #include "game/ui/kit.h"
 
+#include <cctype>
 #include <cstdlib>
 
 #include "engine/core/tween.h"
@@ -98,6 +99,11 @@ std::unique_ptr<ui::MarginContainer> Kit::margin(std::unique_ptr<ui::Control> ch
     auto c = std::make_unique<ui::MarginContainer>(m);
     if (child) c->add_child(std::move(child));
     return c;
+}
+
+std::string Kit::caps(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
 }
 
 std::string Kit::_commas(long long n) {

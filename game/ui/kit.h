@@ -57,6 +57,8 @@ public:
     static std::unique_ptr<ui::MarginContainer> margin(std::unique_ptr<ui::Control> child, float margin = 16);
     static std::string token_text(long long amount);
     static std::string _commas(long long n);
+    // The text in capitals (ASCII letters).
+    static std::string caps(std::string text);
     static void toast(ui::Control* host, const std::string& text, Color color = TEXT);
     static std::unique_ptr<ui::Control> backdrop();
 

@@ -1,7 +1,6 @@
 #include "game/ui/results_view.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -16,11 +15,6 @@ constexpr Color BLUE_TEAM = rgb_hex(0x5b8cff);
 constexpr Color RED_TEAM = rgb_hex(0xff5a5a);
 
 std::string plus(long long n) { return "+" + std::to_string(n); }
-
-std::string upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
-}
 
 }  // namespace
 
@@ -39,7 +33,7 @@ ResultsView results_view(const MatchResult& r) {
         v.title = v.win ? "VICTORY" : "DEFEAT";
         v.title_color = v.win ? GOLD : Kit::TEXT;
         char buf[96];
-        std::snprintf(buf, sizeof buf, "%s   -   BLUE %d : %d RED", upper(r.variant).c_str(), r.score[0], r.score[1]);
+        std::snprintf(buf, sizeof buf, "%s   -   BLUE %d : %d RED", Kit::caps(r.variant).c_str(), r.score[0], r.score[1]);
         v.subtitle = buf;
         v.subtitle_color = r.team == 1 ? RED_TEAM : BLUE_TEAM;
     } else {
