@@ -1,18 +1,92 @@
 #include "engine/os/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+
+#include <fmt/format.h>
 
 #include "engine/os/env.h"
 
 namespace fs = std::filesystem;
 
 namespace zd::os {
+namespace {
+
+constexpr int MAX_LINKS = 40;  // as the system follows them
+
+std::string system_error() { return std::strerror(errno); }
+
+bool fail(std::string* why, std::string reason) {
+    if (why) *why = std::move(reason);
+    return false;
+}
+
+bool write_all(int fd, std::string_view data) {
+    const char* p = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Writes, flushes to the disk and closes; the file is closed whatever happens.
+bool write_and_close(int fd, std::string_view data, std::string* why) {
+    bool ok = write_all(fd, data) && ::fsync(fd) == 0;
+    std::string reason = ok ? "" : system_error();
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        reason = system_error();
+    }
+    return ok || fail(why, reason);
+}
+
+// Makes what was renamed or created in the folder of `path` last through a power cut.
+void sync_folder(const std::string& path) {
+    const int fd = ::open(parent_dir(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool write_atomic_mode(const std::string& path, std::string_view data, mode_t mode, std::string* why) {
+    const std::string target = write_target(path);
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return fail(why, "not a regular file");
+    std::string tmp = target + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);  // O_CREAT | O_EXCL: never a planted link
+    if (fd < 0) return fail(why, system_error());
+    if (::fchmod(fd, mode) != 0) {
+        const std::string reason = system_error();
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return fail(why, reason);
+    }
+    bool ok = write_and_close(fd, data, why);
+    if (ok && std::rename(tmp.c_str(), target.c_str()) != 0) ok = fail(why, system_error());
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    sync_folder(target);
+    return true;
+}
+
+}  // namespace
 
 std::string user_data_dir() {
     std::string dir;
@@ -34,67 +108,80 @@ bool exists(const std::string& path) {
     return fs::exists(path, ec);
 }
 
-std::optional<std::string> read_file(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::string out;
+FileText read_regular_file(const std::string& path, std::size_t max_bytes) {
+    FileText out;
+    auto refuse = [&out](std::string why) {
+        out.status = ReadStatus::Refused;
+        out.text.clear();
+        out.why = std::move(why);
+        return out;
+    };
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return out;  // missing, or a link to nothing
+        return refuse(system_error());
+    }
+    // Checked before opening too, so that opening a device has no effect.
+    if (!S_ISREG(st.st_mode)) return refuse("not a regular file");
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return refuse(system_error());
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return refuse("not a regular file");
+    }
+    const std::string too_large = fmt::format("larger than {} bytes", max_bytes);
+    if (static_cast<std::size_t>(st.st_size) > max_bytes) {
+        ::close(fd);
+        return refuse(too_large);
+    }
+    out.text.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
+            const std::string reason = system_error();
             ::close(fd);
-            return std::nullopt;  // a folder, a device error: not a readable file
+            return refuse(reason);
         }
         if (n == 0) break;
-        out.append(buf, static_cast<std::size_t>(n));
+        if (out.text.size() + static_cast<std::size_t>(n) > max_bytes) {
+            ::close(fd);
+            return refuse(too_large);
+        }
+        out.text.append(buf, static_cast<std::size_t>(n));
     }
     ::close(fd);
+    out.status = ReadStatus::Ok;
     return out;
 }
 
-namespace {
+std::optional<std::string> read_file(const std::string& path) {
+    FileText f = read_regular_file(path, SIZE_MAX);
+    if (f.status != ReadStatus::Ok) return std::nullopt;
+    return std::move(f.text);
+}
 
-bool write_all(int fd, std::string_view data) {
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
+std::string write_target(const std::string& path) {
+    std::string p = path;
+    for (int i = 0; i < MAX_LINKS; ++i) {
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+        std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096), '\0');
+        const ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
+        if (n <= 0) return p;
+        link.resize(static_cast<std::size_t>(n));
+        p = link.front() == '/' ? link : parent_dir(p) + "/" + link;
     }
-    return true;
+    return p;
 }
 
-bool write_atomic_mode(const std::string& path, std::string_view data, const std::string& tmp,
-                       mode_t mode) {
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (fd < 0) return false;
-    bool ok = write_all(fd, data);
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::chmod(tmp.c_str(), mode) == 0;
-    if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(tmp.c_str());
-    return ok;
+bool write_file_atomic(const std::string& path, std::string_view data, std::string* why) {
+    return write_atomic_mode(path, data, 0644, why);
 }
 
-}  // namespace
-
-bool write_file_atomic(const std::string& path, std::string_view data, const std::string& tmp_path) {
-    return write_atomic_mode(path, data, tmp_path, 0644);
-}
-
-bool write_file_atomic(const std::string& path, std::string_view data) {
-    return write_file_atomic(path, data, path + ".tmp");
-}
-
-bool write_private_file_atomic(const std::string& path, std::string_view data) {
-    return write_atomic_mode(path, data, path + ".tmp", 0600);
+bool write_private_file_atomic(const std::string& path, std::string_view data, std::string* why) {
+    return write_atomic_mode(path, data, 0600, why);
 }
 
 bool copy_file(const std::string& from, const std::string& to) {
@@ -121,6 +208,23 @@ bool make_dirs(const std::string& path) {
 std::string parent_dir(const std::string& path) {
     const fs::path p = fs::path(path).parent_path();
     return p.empty() ? std::string(".") : p.string();
+}
+
+FileLock::~FileLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool FileLock::acquire(const std::string& path, std::string* why) {
+    if (fd_ >= 0) return true;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(why, system_error());
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const std::string reason = errno == EWOULDBLOCK ? "held by another copy of the game" : system_error();
+        ::close(fd);
+        return fail(why, reason);
+    }
+    fd_ = fd;
+    return true;
 }
 
 }  // namespace zd::os

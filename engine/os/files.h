@@ -1,6 +1,10 @@
 #pragma once
 // Files: the per-user data folder and the few operations the game needs. Every operation
-// reports failure as a value (false, or an empty optional); none throws.
+// reports failure as a value (false, or an empty optional, with the reason where one helps);
+// none throws.
+#include <sys/types.h>
+
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,18 +16,52 @@ namespace zd::os {
 std::string user_data_dir();
 
 bool exists(const std::string& path);
-// The whole file, or nothing when it cannot be opened or read.
+
+enum class ReadStatus { Ok, Missing, Refused };
+struct FileText {
+    ReadStatus status = ReadStatus::Missing;
+    std::string text;
+    std::string why;  // when refused: "not a regular file", "larger than N bytes", the system's error
+};
+// A whole file that the game reads as a record. Only a regular file is read (a link is
+// followed to it), and only up to `max_bytes`: a pipe, a device or a folder at the path is
+// refused without waiting on it, and so is a file that is, or grows, larger.
+FileText read_regular_file(const std::string& path, std::size_t max_bytes);
+// The whole regular file, or nothing when it is missing or refused.
 std::optional<std::string> read_file(const std::string& path);
-// Writes `data` to `tmp_path` (write, flush, fsync, close, each checked), then renames it onto
-// `path`. On any failure the temporary file is removed and `path` stays as it was.
-bool write_file_atomic(const std::string& path, std::string_view data, const std::string& tmp_path);
-bool write_file_atomic(const std::string& path, std::string_view data);
+
+// Where writing `path` lands: a symbolic link is followed to the file it names (a link to a
+// link too), so a file kept elsewhere through a link is updated there.
+std::string write_target(const std::string& path);
+// Writes `data` to a temporary file beside the target of `path` that has a name of its own and
+// is created exclusively, never through a link (write, fsync, close, each checked); renames it
+// onto the target and syncs the folder. The target must be a regular file or missing. On any
+// failure the temporary file is removed, the target stays as it was, and `why` says what failed.
+bool write_file_atomic(const std::string& path, std::string_view data, std::string* why = nullptr);
 // Like write_file_atomic, and the file is readable and writable by its owner only.
-bool write_private_file_atomic(const std::string& path, std::string_view data);
+bool write_private_file_atomic(const std::string& path, std::string_view data, std::string* why = nullptr);
 bool copy_file(const std::string& from, const std::string& to);
 bool rename_file(const std::string& from, const std::string& to);
 bool remove_file(const std::string& path);
 bool make_dirs(const std::string& path);
 std::string parent_dir(const std::string& path);
+
+// An advisory lock on a file of its own (created when missing, never through a link), held
+// until the object goes. Another lock on the same file, in another process or in this one,
+// is refused while it is held.
+class FileLock {
+public:
+    FileLock() = default;
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    // False, with `why`, when the lock is held elsewhere or its file cannot be opened.
+    bool acquire(const std::string& path, std::string* why = nullptr);
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
 
 }  // namespace zd::os

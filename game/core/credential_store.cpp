@@ -5,13 +5,17 @@
 #include "engine/os/files.h"
 
 namespace zd::game {
+namespace {
+constexpr std::size_t MAX_BYTES = 64u << 10;
+}
 
 CredentialStore::CredentialStore(std::string profile_path) : path_(std::move(profile_path) + ".credentials") {}
 
 std::string CredentialStore::token() const {
-    auto text = os::read_file(path_);
-    if (!text) return "";
-    const Record doc = parse_record(*text);
+    const os::FileText file = os::read_regular_file(path_, MAX_BYTES);
+    if (file.status == os::ReadStatus::Refused) logf("Could not read the sign-in credentials ({}).", file.why);
+    if (file.status != os::ReadStatus::Ok) return "";
+    const Record doc = parse_record(file.text);
     return rec_str(doc, "token");
 }
 

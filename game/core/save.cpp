@@ -133,27 +133,28 @@ void Save::merge(Record& into, const Record& from) {
 void Save::load_game() {
     data = default_data();
     write_blocked_ = false;
-    if (os::exists(path_)) {
-        auto text = os::read_file(path_);
-        if (!text) {
-            // Not a first start: whatever is there may still be the player's profile.
-            logf("Could not read save file {}; it stays untouched for this run.", path_);
-            write_blocked_ = true;
+    std::string why;
+    if (!lock_.acquire(os::write_target(path_) + ".lock", &why)) {
+        logf("The profile {} is in use ({}); this copy of the game will not write it.", path_, why);
+        write_blocked_ = true;
+    }
+    const os::FileText file = os::read_regular_file(path_, MAX_FILE_BYTES);
+    if (file.status == os::ReadStatus::Refused) {
+        // Not a first start: whatever is there may still be the player's profile.
+        logf("Could not read save file {} ({}); it stays untouched for this run.", path_, file.why);
+        write_blocked_ = true;
+    } else if (file.status == os::ReadStatus::Ok) {
+        why = "not a JSON object";
+        const Record parsed = parse_record(file.text, &why);
+        if (parsed.is_object()) {
+            merge(data, parsed);
+            sanitise();
         } else {
-            std::string why = "not a JSON object";
-            const Record parsed = parse_record(*text, &why);
-            if (parsed.is_object()) {
-                merge(data, parsed);
-                sanitise();
-            } else {
-                logf("Save file {}: {}", path_, why);
-                log_line("Save file corrupt, starting fresh (backup kept).");
-                if (!os::copy_file(path_, path_ + ".corrupt"))
-                    logf("Could not keep a backup of the save file at {}.corrupt", path_);
-            }
+            logf("Save file {}: {}", path_, why);
+            log_line("Save file corrupt, starting fresh (backup kept).");
+            if (!os::copy_file(path_, path_ + ".corrupt"))
+                logf("Could not keep a backup of the save file at {}.corrupt", path_);
         }
-    } else {
-        write_blocked_ = false;
     }
 
     Record& account = data["account"];
@@ -162,7 +163,7 @@ void Save::load_game() {
     if (!file_token.empty()) credentials_.set_token(file_token);
     else account["token"] = credentials_.token();
 
-    if (os::exists(path_)) changed.emit();
+    if (file.status != os::ReadStatus::Missing) changed.emit();
 }
 
 bool Save::save_game() {
@@ -177,8 +178,9 @@ bool Save::save_game() {
         it->erase("token");
     }
     credentials_.set_token(token);
-    if (!os::write_file_atomic(path_, dump_record(doc, 1, '\t') + "\n", path_ + ".tmp")) {
-        logf("Could not write save file: {}", path_);
+    std::string why;
+    if (!os::write_file_atomic(path_, dump_record(doc, 1, '\t') + "\n", &why)) {
+        logf("Could not write save file: {} ({})", path_, why);
         return false;
     }
     return true;
@@ -187,7 +189,7 @@ bool Save::save_game() {
 void Save::reset() {
     data = default_data();
     credentials_.set_token("");
-    write_blocked_ = false;
+    write_blocked_ = !lock_.held();  // the player asked: an unreadable file is replaced
     save_game();
     changed.emit();
 }

@@ -11,6 +11,7 @@
 #include "engine/core/node.h"
 #include "engine/core/record.h"
 #include "engine/core/signal.h"
+#include "engine/os/files.h"
 #include "game/core/credential_store.h"
 #include "game/core/service.h"
 
@@ -21,6 +22,8 @@ public:
     static constexpr int VERSION = 1;
     static constexpr int LOADOUT_COUNT = 3;
     static constexpr std::int64_t MAX_TOKENS = 9007199254740991;  // exact in every JSON reader
+    // A profile file larger than this is not read (one that owns every item is some kilobytes).
+    static constexpr std::size_t MAX_FILE_BYTES = 8u << 20;
     static const std::array<std::string_view, 16> SETTING_KEYS;
     static const std::array<std::string_view, 10> EQUIP_SLOTS;
     static const std::array<std::string_view, 5> STARTER_ITEMS;
@@ -69,7 +72,8 @@ public:
     Record setting(const std::string& key) const;
     void set_setting(const std::string& key, const Record& value);
 
-    // The profile file exists but could not be read: it is left untouched for this run.
+    // The profile file exists but could not be read or backed up, or another copy of the game
+    // holds the profile: the file is left untouched for this run.
     bool write_blocked() const { return write_blocked_; }
 
 private:
@@ -81,6 +85,7 @@ private:
 
     std::string path_;
     CredentialStore credentials_;
+    os::FileLock lock_;  // held from the load on: one copy of the game writes a profile
     bool write_blocked_ = false;
 };
 

@@ -2,6 +2,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "engine/core/record_io.h"
@@ -124,6 +130,101 @@ TEST_F(HostileProfileTest, OneHundredThousandKeysInOneRecordLoad) {
     EXPECT_EQ(save->data["ability_levels"].size(), 100000u);
     EXPECT_EQ(rec_int(save->data, "key_77777"), 77777);
     EXPECT_EQ(save->data.size(), Save::default_data().size() + 100000u);
+}
+
+struct PathCase {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    const char* why;
+};
+
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+
+class HostilePathTest : public HostileProfileTest, public ::testing::WithParamInterface<PathCase> {};
+
+// What stands at the profile's path is left as it is: no read hangs on it or fills memory from
+// it, and no write replaces it.
+TEST_P(HostilePathTest, ReadingRefusesWithAReasonAndNothingReplacesIt) {
+    const std::string path = save->path();
+    GetParam().make(path);
+    struct stat before {};
+    ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+    const std::string out = load_capturing();
+    EXPECT_THAT(out, HasSubstr("Could not read save file " + path + " (" + GetParam().why));
+    EXPECT_THAT(out, HasSubstr("it stays untouched for this run"));
+    EXPECT_EQ(save->tokens(), 500);
+    EXPECT_TRUE(save->write_blocked());
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(save->save_game());
+    ::testing::internal::GetCapturedStdout();
+    struct stat after {};
+    ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, HostilePathTest,
+    ::testing::Values(
+        PathCase{"fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "not a regular file"},
+        PathCase{"link_to_dev_zero", [](const std::string& p) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); },
+                 "not a regular file"},
+        PathCase{"link_to_dev_null", [](const std::string& p) { ASSERT_EQ(::symlink("/dev/null", p.c_str()), 0); },
+                 "not a regular file"},
+        PathCase{"folder", [](const std::string& p) { std::filesystem::create_directories(p); }, "not a regular file"},
+        PathCase{"too_large",
+                 [](const std::string& p) {
+                     std::ofstream(p) << "{\"tokens\": 1}";
+                     std::filesystem::resize_file(p, Save::MAX_FILE_BYTES + 1);
+                 },
+                 "larger than 8388608 bytes"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HostileProfileTest, ALinkedProfileIsReadAndWrittenAtItsTarget) {
+    std::filesystem::create_directories(dir.file("elsewhere"));
+    const std::string target = dir.file("elsewhere/real.json");
+    ASSERT_TRUE(os::write_file_atomic(target, "{\"tokens\": 321}"));
+    ASSERT_EQ(::symlink("elsewhere/real.json", save->path().c_str()), 0);
+    save->load_game();
+    EXPECT_EQ(save->tokens(), 321);
+    save->add_tokens(4);
+    ASSERT_TRUE(save->save_game());
+    EXPECT_TRUE(std::filesystem::is_symlink(save->path())) << "the link stays a link";
+    EXPECT_EQ(rec_int(parse_record(os::read_file(target).value_or("")), "tokens"), 325);
+    save->add_tokens(5);
+    ASSERT_TRUE(save->save_game());
+    EXPECT_EQ(rec_int(parse_record(os::read_file(target).value_or("")), "tokens"), 330) << "and the target keeps being updated";
+}
+
+TEST_F(HostileProfileTest, LinksPlantedAtTheOldTemporaryNamesAreNeverWrittenThrough) {
+    const std::string victim = dir.file("victim.txt");
+    ASSERT_TRUE(os::write_file_atomic(victim, "precious"));
+    for (const std::string& planted : {save->path() + ".tmp", save->path() + ".credentials.tmp"})
+        ASSERT_EQ(::symlink(victim.c_str(), planted.c_str()), 0);
+    save->load_game();
+    save->data["account"]["token"] = "s3cret-token";
+    ASSERT_TRUE(save->save_game());
+    EXPECT_EQ(os::read_file(victim).value_or(""), "precious");
+    EXPECT_TRUE(std::filesystem::is_symlink(save->path() + ".tmp"));
+    EXPECT_THAT(os::read_file(save->path() + ".credentials").value_or(""), HasSubstr("s3cret-token"));
+}
+
+TEST_F(HostileProfileTest, ASecondCopyOfTheGameOnOneProfileWarnsAndDoesNotWrite) {
+    write("{\"tokens\": 10}");
+    save->load_game();
+    SceneTree other_tree;
+    other_tree.root()->add<Db>();
+    auto* other = other_tree.root()->add<Save>(save->path());
+    ::testing::internal::CaptureStdout();
+    other->load_game();
+    other->add_tokens(1000);
+    EXPECT_FALSE(other->save_game());
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_THAT(out, HasSubstr("The profile " + save->path() + " is in use"));
+    EXPECT_EQ(other->tokens(), 1010) << "it still reads the profile";
+    save->add_tokens(5);
+    ASSERT_TRUE(save->save_game());
+    EXPECT_EQ(rec_int(file_json(), "tokens"), 15);
 }
 
 }  // namespace

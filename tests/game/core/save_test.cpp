@@ -5,12 +5,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
 #include "engine/core/scene_tree.h"
 #include "engine/os/files.h"
 #include "game/core/db.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace zd::game {
@@ -32,6 +34,12 @@ protected:
         ::testing::internal::CaptureStdout();
         save->load_game();
         return ::testing::internal::GetCapturedStdout();
+    }
+    std::vector<std::string> files_in_folder() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
     static std::vector<std::string> strings(const Record& list) {
         std::vector<std::string> out;
@@ -63,7 +71,7 @@ TEST_F(SaveTest, WrittenFileIsTabIndentedAndRoundTrips) {
     ASSERT_TRUE(save->save_game());
     const std::string text = os::read_file(save->path()).value();
     EXPECT_THAT(text, HasSubstr("\n\t\"tokens\": 525"));
-    EXPECT_FALSE(os::exists(save->path() + ".tmp"));
+    EXPECT_EQ(files_in_folder(), (std::vector<std::string>{"save.json", "save.json.lock"})) << "no temporary file left";
 
     SceneTree other;
     other.root()->add<Db>();
@@ -104,13 +112,15 @@ TEST_F(SaveTest, UnreadableFileIsNotAFirstStartAndIsNeverReplaced) {
 TEST_F(SaveTest, FailedWriteWarnsRemovesNothingAndKeepsTheOldFile) {
     write("{\"tokens\": 42}");
     save->load_game();
-    std::filesystem::create_directories(save->path() + ".tmp");  // the temporary file cannot be opened
     save->add_tokens(1);
-    ::testing::internal::CaptureStdout();
-    EXPECT_FALSE(save->save_game());
-    EXPECT_THAT(::testing::internal::GetCapturedStdout(), HasSubstr("Could not write save file: " + save->path()));
+    {
+        test::FileSizeLimit full_disk(512);  // the written profile is longer
+        ::testing::internal::CaptureStdout();
+        EXPECT_FALSE(save->save_game());
+        EXPECT_THAT(::testing::internal::GetCapturedStdout(), HasSubstr("Could not write save file: " + save->path()));
+    }
     EXPECT_EQ(rec_int(file_json(), "tokens"), 42);
-    std::filesystem::remove(save->path() + ".tmp");
+    EXPECT_EQ(files_in_folder(), (std::vector<std::string>{"save.json", "save.json.lock"})) << "no temporary file left";
     EXPECT_TRUE(save->save_game()) << "the next write tries again";
     EXPECT_EQ(rec_int(file_json(), "tokens"), 43);
 }
