@@ -184,10 +184,31 @@ bool write_private_file_atomic(const std::string& path, std::string_view data, s
     return write_atomic_mode(path, data, 0600, why);
 }
 
-bool copy_file(const std::string& from, const std::string& to) {
-    std::error_code ec;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    return !ec;
+std::optional<std::string> keep_copy(const std::string& path, std::string_view data, int max_count, std::string* why) {
+    auto name = [&path](int n) { return n == 1 ? path : fmt::format("{}.{}", path, n); };
+    int free_number = 0;
+    for (int n = 1; n <= max_count; ++n) {
+        const FileText old = read_regular_file(name(n), data.size());
+        if (old.status == ReadStatus::Ok && old.text == data) return name(n);
+        if (old.status == ReadStatus::Missing && free_number == 0) free_number = n;
+    }
+    for (int n = free_number; n >= 1 && n <= max_count; ++n) {
+        const std::string candidate = name(n);
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;  // taken since it was looked at
+            fail(why, system_error());
+            return std::nullopt;
+        }
+        if (!write_and_close(fd, data, why)) {
+            ::unlink(candidate.c_str());
+            return std::nullopt;
+        }
+        sync_folder(candidate);
+        return candidate;
+    }
+    fail(why, fmt::format("all {} names are taken", max_count));
+    return std::nullopt;
 }
 
 bool rename_file(const std::string& from, const std::string& to) {

@@ -40,7 +40,12 @@ std::string write_target(const std::string& path);
 bool write_file_atomic(const std::string& path, std::string_view data, std::string* why = nullptr);
 // Like write_file_atomic, and the file is readable and writable by its owner only.
 bool write_private_file_atomic(const std::string& path, std::string_view data, std::string* why = nullptr);
-bool copy_file(const std::string& from, const std::string& to);
+// Keeps `data` in a file of its own beside `path`: named `path`, else `path.2`, `path.3` and
+// on up to `path.<max_count>`. A file among them that already holds exactly `data` serves;
+// otherwise the first free name is created exclusively (never through a link), so no earlier
+// file is ever replaced. Gives the name kept, or nothing with `why`.
+std::optional<std::string> keep_copy(const std::string& path, std::string_view data, int max_count,
+                                     std::string* why = nullptr);
 bool rename_file(const std::string& from, const std::string& to);
 bool remove_file(const std::string& path);
 bool make_dirs(const std::string& path);

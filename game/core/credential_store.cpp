@@ -21,8 +21,9 @@ std::string CredentialStore::token() const {
 
 bool CredentialStore::set_token(const std::string& token) {
     if (token.empty()) {
-        if (os::exists(path_)) os::remove_file(path_);
-        return true;
+        if (!os::exists(path_) || os::remove_file(path_)) return true;
+        log_line("Could not remove the sign-in credentials.");
+        return false;
     }
     Record doc = Record::object();
     doc["token"] = token;

@@ -151,9 +151,14 @@ void Save::load_game() {
             sanitise();
         } else {
             logf("Save file {}: {}", path_, why);
-            log_line("Save file corrupt, starting fresh (backup kept).");
-            if (!os::copy_file(path_, path_ + ".corrupt"))
-                logf("Could not keep a backup of the save file at {}.corrupt", path_);
+            if (os::keep_copy(path_ + ".corrupt", file.text, MAX_BACKUPS, &why)) {
+                log_line("Save file corrupt, starting fresh (backup kept).");
+            } else {
+                // The file itself is then the only copy: it must outlive this run.
+                logf("Save file corrupt, starting fresh; no backup could be made ({}), so {} stays untouched for this run.",
+                     why, path_);
+                write_blocked_ = true;
+            }
         }
     }
 
@@ -172,12 +177,12 @@ bool Save::save_game() {
         return false;
     }
     Record doc = data;
-    std::string token;
     if (auto it = doc.find("account"); it != doc.end() && it->is_object()) {
-        token = rec_str(*it, "token");
-        it->erase("token");
+        // The token leaves the file only once the credentials hold it.
+        const std::string token = rec_str(*it, "token");
+        if (credentials_.set_token(token) || token.empty()) it->erase("token");
+        else logf("The sign-in token stays in {} until the credentials can be stored.", path_);
     }
-    credentials_.set_token(token);
     std::string why;
     if (!os::write_file_atomic(path_, dump_record(doc, 1, '\t') + "\n", &why)) {
         logf("Could not write save file: {} ({})", path_, why);

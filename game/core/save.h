@@ -24,6 +24,8 @@ public:
     static constexpr std::int64_t MAX_TOKENS = 9007199254740991;  // exact in every JSON reader
     // A profile file larger than this is not read (one that owns every item is some kilobytes).
     static constexpr std::size_t MAX_FILE_BYTES = 8u << 20;
+    // Backups of files that did not parse: .corrupt, then .corrupt.2 and on; none is replaced.
+    static constexpr int MAX_BACKUPS = 20;
     static const std::array<std::string_view, 16> SETTING_KEYS;
     static const std::array<std::string_view, 10> EQUIP_SLOTS;
     static const std::array<std::string_view, 5> STARTER_ITEMS;

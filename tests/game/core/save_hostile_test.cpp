@@ -16,6 +16,7 @@
 #include "engine/os/files.h"
 #include "game/core/db.h"
 #include "game/core/save.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace zd::game {
@@ -225,6 +226,61 @@ TEST_F(HostileProfileTest, ASecondCopyOfTheGameOnOneProfileWarnsAndDoesNotWrite)
     save->add_tokens(5);
     ASSERT_TRUE(save->save_game());
     EXPECT_EQ(rec_int(file_json(), "tokens"), 15);
+}
+
+TEST_F(HostileProfileTest, ABackupThatFailsSaysSoAndTheCorruptFileOutlivesTheRun) {
+    const std::string broken = "{\"tokens\": " + std::string(4000, '[');
+    write(broken);
+    ASSERT_TRUE(os::write_file_atomic(save->path() + ".corrupt", "earlier backup"));
+    std::string out;
+    {
+        test::FileSizeLimit full_disk(1024);
+        out = load_capturing();
+        ::testing::internal::CaptureStdout();
+        EXPECT_FALSE(save->save_game());
+        out += ::testing::internal::GetCapturedStdout();
+    }
+    EXPECT_THAT(out, Not(HasSubstr("backup kept")));
+    EXPECT_THAT(out, HasSubstr("no backup could be made"));
+    EXPECT_THAT(out, HasSubstr("stays untouched for this run"));
+    EXPECT_EQ(os::read_file(save->path()).value_or(""), broken);
+    EXPECT_EQ(os::read_file(save->path() + ".corrupt").value_or(""), "earlier backup");
+    EXPECT_FALSE(os::exists(save->path() + ".corrupt.2")) << "no partial copy left";
+    EXPECT_FALSE(save->save_game()) << "not later in the run either";
+    EXPECT_EQ(os::read_file(save->path()).value_or(""), broken);
+}
+
+TEST_F(HostileProfileTest, BackupsAreNumberedAndNeverReplaced) {
+    ASSERT_TRUE(os::write_file_atomic(save->path() + ".corrupt", "earlier backup"));
+    write("[\"first\"]");
+    save->load_game();
+    write("[\"second\"]");
+    save->load_game();
+    save->load_game();  // the same broken file again: it is kept once
+    EXPECT_EQ(os::read_file(save->path() + ".corrupt").value_or(""), "earlier backup");
+    EXPECT_EQ(os::read_file(save->path() + ".corrupt.2").value_or(""), "[\"first\"]");
+    EXPECT_EQ(os::read_file(save->path() + ".corrupt.3").value_or(""), "[\"second\"]");
+    EXPECT_FALSE(os::exists(save->path() + ".corrupt.4"));
+    ASSERT_EQ(::symlink(dir.file("victim").c_str(), (save->path() + ".corrupt.4").c_str()), 0);
+    write("[\"third\"]");
+    save->load_game();
+    EXPECT_FALSE(os::exists(dir.file("victim"))) << "a planted link is passed over";
+    EXPECT_EQ(os::read_file(save->path() + ".corrupt.5").value_or(""), "[\"third\"]");
+}
+
+TEST_F(HostileProfileTest, TheTokenLeavesTheProfileOnlyOnceTheCredentialsHoldIt) {
+    std::filesystem::create_directories(save->path() + ".credentials/in_the_way");
+    save->load_game();
+    save->data["account"]["token"] = "s3cret-token";
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(save->save_game()) << "the profile itself was written";
+    EXPECT_THAT(::testing::internal::GetCapturedStdout(), HasSubstr("The sign-in token stays in " + save->path()));
+    EXPECT_EQ(rec_str(file_json()["account"], "token"), "s3cret-token");
+
+    std::filesystem::remove_all(save->path() + ".credentials");
+    ASSERT_TRUE(save->save_game());
+    EXPECT_FALSE(file_json()["account"].contains("token")) << "moved once the credentials can be written";
+    EXPECT_THAT(os::read_file(save->path() + ".credentials").value_or(""), HasSubstr("s3cret-token"));
 }
 
 }  // namespace
