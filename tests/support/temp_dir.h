@@ -12,10 +12,14 @@ namespace zd::test {
 
 class TempDir {
 public:
-    TempDir() {
+    // `root`, when it names a folder, instead: "/dev/shm" keeps a test that writes thousands
+    // of files from waiting on the disk at every sync.
+    explicit TempDir(const std::string& root_wanted = "") {
         static std::atomic<int> counter{0};
         const char* base = std::getenv("ZD_TEST_TMP");
         std::filesystem::path root = base && *base ? base : std::filesystem::temp_directory_path();
+        std::error_code ec;
+        if (!root_wanted.empty() && std::filesystem::is_directory(root_wanted, ec)) root = root_wanted;
         path_ = root / ("t" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
