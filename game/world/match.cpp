@@ -3,6 +3,9 @@
 #include "engine/core/scene_tree.h"
 #include "game/core/fx.h"
 #include "game/core/game.h"
+#include "game/world/destructible.h"
+#include "game/world/loot.h"
+#include "game/world/tree_body.h"
 
 namespace zd::game {
 
@@ -14,6 +17,19 @@ void Match::enter_tree() {
     game.mode = mode;
     game.match_ctx = this;
     game.reset_rules();
+    reset_world_hooks();
+}
+
+void Match::reset_world_hooks() {
+    Destructible::reset_ids();
+    BuiltPiece::broken_cb.clear();
+    TreeBody::destroyed_cb.clear();
+}
+
+void Match::spawn_loot_at(const glm::vec3& pos) {
+    if (!loot) return;
+    const double luck = Game::ptr() ? Game::get().rule(RuleKey::loot_luck) : 0.0;
+    loot->spawn(loot->rolls().floor_data(luck), pos + glm::vec3(0.0f, 0.2f, 0.0f), true);
 }
 
 void Match::exit_tree() {

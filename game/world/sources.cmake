@@ -1,11 +1,21 @@
 target_sources(zd_game PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/build_grid.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/built_piece.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/destructible.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/loot.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/loot_data.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/loot_item.cpp
   ${CMAKE_CURRENT_LIST_DIR}/match.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mesh_util.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pois.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pois_layouts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/props.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/storm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terrain.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terrain_build.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terrain_surfaces.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tree_body.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/wood.cpp
   ${CMAKE_CURRENT_LIST_DIR}/world_data.cpp
 )
 # The water surface shader, found beside the working folder or else in the source tree.

@@ -11,6 +11,7 @@
 #include "game/core/fx.h"
 #include "game/core/game.h"
 #include "game/core/sfx.h"
+#include "game/world/wood.h"
 
 namespace zd::game {
 
@@ -126,7 +127,7 @@ void TreeBody::fell(int i, Node* source) {
     PropEntry& e = entries[i];
     if (!e.alive) return;
     e.alive = false;
-    if (destroyed_cb) destroyed_cb(net_index, i);
+    destroyed_cb(net_index, i);
     hide(i);
     const glm::vec3 base = e.pos;
     if (Sfx* sfx = Sfx::ptr()) sfx->play_at("wood_break", base);
@@ -135,12 +136,8 @@ void TreeBody::fell(int i, Node* source) {
         fx->debris(base + glm::vec3(0, 2, 0), SPLINTERS, 14, 7.0);
         fx->burst(base + glm::vec3(0, 3, 0), LEAVES, 10, 4.0, 0.3, 0.8);
     }
-    const double gain = Game::ptr() ? Game::get().rule("wood_gain") : 1.0;
-    const int wood = static_cast<int>(std::lround(e.wood * gain));
-    if (auto* taker = dynamic_cast<WoodTaker*>(source)) {
-        taker->add_wood(wood);
-        if (fx) fx->text_popup(base + glm::vec3(0, 2.5f, 0), fmt::format("+{} wood", wood), WOOD_TEXT, 40);
-    }
+    const int added = give_wood(source, e.wood);
+    if (added >= 0 && fx) fx->text_popup(base + glm::vec3(0, 2.5f, 0), fmt::format("+{} wood", added), WOOD_TEXT, 40);
 }
 
 void TreeBody::hide(int i) {

@@ -3,7 +3,6 @@
 // cactus and large rock of the block. A prop's entry index is its collider's shape index, and
 // both stay fixed while trees are felled, so (block number, entry index) names a tree on every
 // peer for the whole match.
-#include <functional>
 #include <glm/vec3.hpp>
 #include <map>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "engine/core/object.h"
 #include "engine/physics/body.h"
+#include "game/world/owned_hook.h"
 
 namespace zd {
 class MultiMeshInstance3D;
@@ -18,13 +18,6 @@ class Node;
 }  // namespace zd
 
 namespace zd::game {
-
-// What felling asks of whoever felled the tree: someone who can take wood (a fighter).
-class WoodTaker {
-public:
-    virtual ~WoodTaker() = default;
-    virtual void add_wood(int amount) = 0;
-};
 
 struct PropEntry {
     Weak<MultiMeshInstance3D> mm;  // the instanced mesh that draws it
@@ -51,7 +44,7 @@ public:
     static void clear_registry();
     static std::size_t registry_size();
     // Called with (block number, entry index) whenever a tree is felled for real.
-    static inline std::function<void(int, int)> destroyed_cb;
+    static inline OwnedHook<int, int> destroyed_cb;
 
     // Adds a collider and its entry; the index of both.
     int add_entry(const physics::ShapeDesc& shape, const PropEntry& entry);

@@ -11,14 +11,14 @@
 #include "engine/render/multi_mesh_instance.h"
 #include "game/core/fx.h"
 #include "game/core/game.h"
+#include "game/actors/fighter.h"
 #include "game/core/sfx.h"
 
 namespace zd::game {
 namespace {
 
-struct Lumberjack : Node, WoodTaker {
-    int wood = 0;
-    void add_wood(int amount) override { wood += amount; }
+struct Lumberjack : Fighter {
+    Lumberjack() { wood = 0; }
 };
 
 // A block of three pines (scale 1), a cactus (scale 1.5) and a big rock, ten metres apart.
@@ -50,9 +50,9 @@ struct Grove {
             at.origin = e.pos + glm::vec3(0, 3, 0);
             EXPECT_EQ(body->add_entry(physics::ShapeDesc::cylinder(0.5f, 6.0f, at), e), i);
         }
-        TreeBody::destroyed_cb = [this](int b, int i) { felled.emplace_back(b, i); };
+        TreeBody::destroyed_cb.set(tree.root(), [this](int b, int i) { felled.emplace_back(b, i); });
     }
-    ~Grove() { TreeBody::destroyed_cb = nullptr; }
+    ~Grove() { TreeBody::destroyed_cb.clear(); }
 
     physics::RayHit shoot(float x) { return physics::World::of(tree).ray({x, 2, -10}, {x, 2, 10}); }
 };
