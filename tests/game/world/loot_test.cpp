@@ -99,7 +99,9 @@ TEST(LootRolls, ChestContentsAndTheirExtraWeapons) {
         for (int i = 0; i < 4000; ++i) {
             const auto extra = r.chest_extras(c.rule, 0.0);
             EXPECT_LE(extra.size(), c.most);
-            if (c.rule >= 2.0) EXPECT_GE(extra.size(), static_cast<std::size_t>(c.rule - 1.0));
+            if (c.rule >= 2.0) {
+                EXPECT_GE(extra.size(), static_cast<std::size_t>(c.rule - 1.0));
+            }
             for (const auto& e : extra) EXPECT_EQ(e.type, LootType::weapon);
             with += !extra.empty();
         }
