@@ -63,8 +63,7 @@ void sync_folder(const std::string& path) {
     ::close(fd);
 }
 
-bool write_atomic_mode(const std::string& path, std::string_view data, mode_t mode, std::string* why) {
-    const std::string target = write_target(path);
+bool write_atomic_mode(const std::string& target, std::string_view data, mode_t mode, std::string* why) {
     struct stat st {};
     if (::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return fail(why, "not a regular file");
     std::string tmp = target + ".tmp-XXXXXX";
@@ -108,7 +107,7 @@ bool exists(const std::string& path) {
     return fs::exists(path, ec);
 }
 
-FileText read_regular_file(const std::string& path, std::size_t max_bytes) {
+FileText read_regular_file(const std::string& path, std::size_t max_bytes, bool follow_links) {
     FileText out;
     auto refuse = [&out](std::string why) {
         out.status = ReadStatus::Refused;
@@ -117,13 +116,13 @@ FileText read_regular_file(const std::string& path, std::size_t max_bytes) {
         return out;
     };
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
+    if ((follow_links ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) != 0) {
         if (errno == ENOENT) return out;  // missing, or a link to nothing
         return refuse(system_error());
     }
     // Checked before opening too, so that opening a device has no effect.
     if (!S_ISREG(st.st_mode)) return refuse("not a regular file");
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW));
     if (fd < 0) return refuse(system_error());
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -177,7 +176,7 @@ std::string write_target(const std::string& path) {
 }
 
 bool write_file_atomic(const std::string& path, std::string_view data, std::string* why) {
-    return write_atomic_mode(path, data, 0644, why);
+    return write_atomic_mode(write_target(path), data, 0644, why);
 }
 
 bool write_private_file_atomic(const std::string& path, std::string_view data, std::string* why) {

@@ -24,9 +24,10 @@ struct FileText {
     std::string why;  // when refused: "not a regular file", "larger than N bytes", the system's error
 };
 // A whole file that the game reads as a record. Only a regular file is read (a link is
-// followed to it), and only up to `max_bytes`: a pipe, a device or a folder at the path is
-// refused without waiting on it, and so is a file that is, or grows, larger.
-FileText read_regular_file(const std::string& path, std::size_t max_bytes);
+// followed to it unless `follow_links` is false, when a link is refused), and only up to
+// `max_bytes`: a pipe, a device or a folder at the path is refused without waiting on it, and
+// so is a file that is, or grows, larger.
+FileText read_regular_file(const std::string& path, std::size_t max_bytes, bool follow_links = true);
 // The whole regular file, or nothing when it is missing or refused.
 std::optional<std::string> read_file(const std::string& path);
 
@@ -38,7 +39,8 @@ std::string write_target(const std::string& path);
 // onto the target and syncs the folder. The target must be a regular file or missing. On any
 // failure the temporary file is removed, the target stays as it was, and `why` says what failed.
 bool write_file_atomic(const std::string& path, std::string_view data, std::string* why = nullptr);
-// Like write_file_atomic, and the file is readable and writable by its owner only.
+// Like write_file_atomic, and the file is readable and writable by its owner only; a link at
+// `path` is refused, never written through, so a secret cannot be sent elsewhere by one.
 bool write_private_file_atomic(const std::string& path, std::string_view data, std::string* why = nullptr);
 // Keeps `data` in a file of its own beside `path`: named `path`, else `path.2`, `path.3` and
 // on up to `path.<max_count>`. A file among them that already holds exactly `data` serves;

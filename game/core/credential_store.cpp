@@ -12,7 +12,7 @@ constexpr std::size_t MAX_BYTES = 64u << 10;
 CredentialStore::CredentialStore(std::string profile_path) : path_(std::move(profile_path) + ".credentials") {}
 
 std::string CredentialStore::token() const {
-    const os::FileText file = os::read_regular_file(path_, MAX_BYTES);
+    const os::FileText file = os::read_regular_file(path_, MAX_BYTES, false);
     if (file.status == os::ReadStatus::Refused) logf("Could not read the sign-in credentials ({}).", file.why);
     if (file.status != os::ReadStatus::Ok) return "";
     const Record doc = parse_record(file.text);

@@ -1,6 +1,7 @@
 #pragma once
 // Where the account's sign-in token lives instead of the profile: a file beside the profile,
-// readable and writable by its owner only, one per profile file. The token is never printed.
+// readable and writable by its owner only, one per profile file, never read or written through
+// a link. The token is never printed.
 #include <string>
 
 namespace zd::game {

@@ -35,12 +35,17 @@ TEST(Files, WritingRefusesATargetThatIsNoRegularFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file left";
 }
 
-TEST(Files, PrivateFilesAreTheOwnersFromTheStart) {
+TEST(Files, PrivateFilesAreTheOwnersFromTheStartAndNeverGoThroughALink) {
     test::TempDir dir;
     ASSERT_TRUE(write_private_file_atomic(dir.file("secret"), "token"));
     struct stat st {};
     ASSERT_EQ(::stat(dir.file("secret").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::symlink(dir.file("secret").c_str(), dir.file("link").c_str()), 0);
+    EXPECT_FALSE(write_private_file_atomic(dir.file("link"), "other"));
+    EXPECT_EQ(read_file(dir.file("secret")).value_or(""), "token");
+    EXPECT_EQ(read_regular_file(dir.file("link"), 100, false).status, ReadStatus::Refused);
+    EXPECT_EQ(read_regular_file(dir.file("link"), 100).text, "token");
 }
 
 TEST(Files, ReadingTellsMissingFromRefused) {

@@ -283,5 +283,20 @@ TEST_F(HostileProfileTest, TheTokenLeavesTheProfileOnlyOnceTheCredentialsHoldIt)
     EXPECT_THAT(os::read_file(save->path() + ".credentials").value_or(""), HasSubstr("s3cret-token"));
 }
 
+TEST_F(HostileProfileTest, ALinkAtTheCredentialsIsNeitherReadNorWrittenThrough) {
+    const std::string planted = dir.file("planted.json");
+    ASSERT_TRUE(os::write_file_atomic(planted, "{\"token\": \"someone-elses\"}"));
+    ASSERT_EQ(::symlink(planted.c_str(), (save->path() + ".credentials").c_str()), 0);
+    const std::string out = load_capturing();
+    EXPECT_THAT(out, HasSubstr("Could not read the sign-in credentials (not a regular file)"));
+    EXPECT_EQ(save->data["account"]["token"], "") << "no one else's sign-in";
+    save->data["account"]["token"] = "s3cret-token";
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(save->save_game());
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(os::read_file(planted).value_or(""), "{\"token\": \"someone-elses\"}");
+    EXPECT_EQ(rec_str(file_json()["account"], "token"), "s3cret-token") << "kept in the profile instead";
+}
+
 }  // namespace
 }  // namespace zd::game
