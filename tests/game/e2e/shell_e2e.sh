@@ -87,6 +87,31 @@ LUA
     wait "$pid" 2>/dev/null
     grep -q "Scene not available" out.txt && fail "a screen was opened"
     ;;
+  server_hostile_profile)
+    # A profile nested 52,500 deep, then a FIFO at the profile's path: the server starts and
+    # keeps running each time, saying why it set the file aside.
+    for kind in deep fifo; do
+      rm -f save.json save.json.corrupt
+      if [ "$kind" = deep ]; then
+        { printf '{"tokens": 5, "x": '; head -c 52500 /dev/zero | tr '\0' '['; head -c 52500 /dev/zero | tr '\0' ']'; printf '}'; } >save.json
+      else
+        mkfifo save.json
+      fi
+      "$game" --server >out.txt 2>&1 &
+      pid=$!
+      for _ in $(seq 20); do
+        sleep 0.1
+        kill -0 "$pid" 2>/dev/null || fail "the server stopped with the $kind profile"
+      done
+      kill "$pid"
+      wait "$pid" 2>/dev/null
+      case $kind in
+        deep) grep -q "nested deeper than 64 levels" out.txt || fail "no reason for the deep profile" ;;
+        fifo) grep -q "(not a regular file); it stays untouched" out.txt || fail "no reason for the FIFO" ;;
+      esac
+    done
+    [ -p save.json ] || fail "the FIFO was replaced"
+    ;;
   no_display)
     env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 "$game" >out.txt 2>&1
     rc=$?
