@@ -229,9 +229,10 @@ void UiRenderer::draw(const Viewport& vp) {
         glBindTexture(GL_TEXTURE_2D, gl_->atlas);
         for (const DrawBatch& b : canvas_.batches()) {
             if (b.count == 0) continue;
+            // On the image's unit: an image uploaded now must not take the atlas's place.
+            glActiveTexture(GL_TEXTURE1);
             const GLuint image = gl_->texture_of(b.texture);
             (image == gl_->blank ? gl_->atlas_only : gl_->with_image).use();
-            glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, image);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(b.first * sizeof(std::uint32_t)));
