@@ -1,5 +1,6 @@
 #include "game/core/scenes.h"
 
+#include "game/ui/customize_screen.h"
 #include "game/ui/main_menu.h"
 #include "game/ui/results_screen.h"
 #include "game/world/match.h"
@@ -11,7 +12,7 @@ const std::array<SceneEntry, 12>& scenes() {
         {"menu", "game/ui/main_menu", [] { return std::make_unique<MainMenu>(); }},
         {"shop", "game/ui/shop", nullptr},
         {"inventory", "game/ui/inventory", nullptr},
-        {"customize", "game/ui/customize", nullptr},
+        {"customize", "game/ui/customize_screen", [] { return std::make_unique<CustomizeScreen>(); }},
         {"match", "game/world/match", [] { return std::make_unique<Match>(); }},
         {"results", "game/ui/results_screen", [] { return std::make_unique<ResultsScreen>(); }},
         {"lobby", "game/net/lobby", nullptr},

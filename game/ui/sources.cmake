@@ -1,4 +1,6 @@
 target_sources(zd_game PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/character_stage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/customize_screen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/glyphs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/icons.cpp
   ${CMAKE_CURRENT_LIST_DIR}/item_card.cpp
