@@ -11,16 +11,24 @@ uniform float flow = 0.0;
 uniform vec4 shallow = vec4(0.2, 0.58, 0.72, 0.72);
 uniform vec4 deep = vec4(0.05, 0.24, 0.45, 0.88);
 
+// A wave train of angular frequency |k| (radians per metre), faded out where a pixel spans
+// more than a few radians of it: finer than the pixels, it would only draw moire rings.
+float wave(vec2 q, vec2 k, float speed, float span) {
+    float fade = 1.0 - smoothstep(0.5, 1.5, length(k) * span);
+    return sin(dot(q, k) + u_time * speed) * fade;
+}
+
 void fragment(inout Surface s) {
-    float t = u_time;
     vec2 still = v_world_pos.xz;
-    vec2 stream = vec2(v_uv.x * 6.0, v_uv.y - t * 2.2);
+    vec2 stream = vec2(v_uv.x * 6.0, v_uv.y - u_time * 2.2);
     vec2 q = mix(still, stream, clamp(flow, 0.0, 1.0));
+    // How far the wave coordinates move from one pixel to the next.
+    float span = max(length(dFdx(q)), length(dFdy(q)));
     // Four wave trains in different directions, so no grid shows.
-    float w1 = sin(dot(q, vec2(0.37, 0.11)) + t * 1.10);
-    float w2 = sin(dot(q, vec2(-0.19, 0.43)) - t * 1.70);
-    float w3 = sin(dot(q, vec2(1.31, 0.83)) + t * 2.90);
-    float w4 = sin(dot(q, vec2(-0.71, 1.57)) - t * 2.30);
+    float w1 = wave(q, vec2(0.37, 0.11), 1.10, span);
+    float w2 = wave(q, vec2(-0.19, 0.43), -1.70, span);
+    float w3 = wave(q, vec2(1.31, 0.83), 2.90, span);
+    float w4 = wave(q, vec2(-0.71, 1.57), -2.30, span);
     vec3 n = normalize(vec3(0.045 * w1 + 0.02 * w3, 1.0, 0.045 * w2 + 0.02 * w4));
     s.normal = n;
     float facing = clamp(abs(dot(n, view_dir)), 0.0, 1.0);
@@ -32,5 +40,6 @@ void fragment(inout Surface s) {
     float far = smoothstep(250.0, 1400.0, length(u_camera_pos - v_world_pos));
     s.alpha = mix(s.alpha, 1.0, far);
     s.metallic = 0.0;
-    s.roughness = 0.12;
+    // Where the ripples have faded the sun's glint spreads, as over many small waves.
+    s.roughness = mix(0.12, 0.35, smoothstep(0.5, 3.0, span));
 }

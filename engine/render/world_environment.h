@@ -26,7 +26,7 @@ struct Environment {
     bool fog_enabled = false;
     Color fog_color{0.7f, 0.78f, 0.88f, 1};
     float fog_density = 0.002f;  // exponential, per metre
-    bool fog_sky = false;        // fog also veils the sky
+    bool fog_sky = false;        // fog also veils the sky above the horizon (below it, always)
 
     bool glow_enabled = false;
     float glow_threshold = 1.0f;  // brightness above which a colour glows

@@ -362,6 +362,8 @@ struct GlRenderer::Impl {
         glUniform3fv(sky.loc("u_sun_color"), 1, glm::value_ptr(sun ? fu.sun_color[0] : glm::vec3(0.0f)));
         glUniform1f(sky.loc("u_sun_cos"), sun ? std::cos(glm::radians(env.sun_disc_size * 0.5f)) : 1.0f);
         glUniform4fv(sky.loc("u_fog"), 1, glm::value_ptr(env.fog_sky ? fu.fog : glm::vec4(0.0f)));
+        glUniform4fv(sky.loc("u_ground_fog"), 1, glm::value_ptr(fu.fog));
+        glUniform1f(sky.loc("u_eye_height"), list.view.eye.y);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(depth_lequal);
         // At the far plane: only where nothing was drawn.

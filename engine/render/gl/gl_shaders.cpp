@@ -245,10 +245,17 @@ uniform vec3 u_sun_dir;
 uniform vec3 u_sun_color;
 uniform float u_sun_cos;
 uniform vec4 u_fog;
+uniform vec4 u_ground_fog;  // the fog's colour and density below the horizon
+uniform float u_eye_height;
 void main() {
     vec4 w = u_inv_view_proj * vec4(v_uv * 2.0 - 1.0, 1.0, 1.0);
     vec3 d = normalize(w.xyz / w.w);
     vec3 c = d.y >= 0.0 ? mix(u_horizon, u_top, pow(d.y, 0.5)) : mix(u_ground_horizon, u_ground_bottom, pow(-d.y, 0.5));
+    // Below the horizon the sky stands for level ground at height 0 reaching to the horizon:
+    // it is fogged as that ground would be where the view meets it, so it meets fogged
+    // geometry without a band and turns into the fog's colour at the horizon.
+    if (d.y < 0.0 && u_ground_fog.a > 0.0)
+        c = mix(c, u_ground_fog.rgb, 1.0 - exp(-u_ground_fog.a * max(u_eye_height, 1.0) / max(-d.y, 1e-4)));
     float sd = dot(d, -u_sun_dir);
     if (u_sun_cos < 1.0 && sd > u_sun_cos) c += u_sun_color * 16.0 * smoothstep(u_sun_cos, mix(u_sun_cos, 1.0, 0.3), sd);
     else if (u_sun_cos < 1.0) c += u_sun_color * 0.25 * pow(max(sd, 0.0), 32.0);

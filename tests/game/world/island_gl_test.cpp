@@ -2,9 +2,12 @@
 // trees and rocks. The pictures are written under the build folder's test_tmp/island.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 #include <string>
 
 #include "engine/app/app.h"
@@ -84,6 +87,7 @@ protected:
         env->environment.fog_density = 0.00025f;
         env->environment.fog_color = {0.72f, 0.82f, 0.92f, 1};
         env->environment.ambient_energy = 0.6f;
+        env->environment.sky_horizon = env->environment.fog_color;
         env->environment.ground_horizon = {0.1f, 0.3f, 0.48f, 1};
         env->environment.ground_bottom = {0.05f, 0.2f, 0.36f, 1};
         auto* sun = root->add<DirectionalLight3D>();
@@ -123,6 +127,50 @@ App* IslandShots::app_ = nullptr;
 Renderer* IslandShots::renderer_ = nullptr;
 Terrain* IslandShots::terrain_ = nullptr;
 WorldEnvironment* IslandShots::env_ = nullptr;
+
+// The largest step in colour (sum over the channels) between two neighbouring rows of a
+// column, from `y0` to `y1`, over the columns every 16 pixels from `x0` to `x1`.
+int largest_row_step(const Image& img, int y0, int y1, int x0 = 0, int x1 = W) {
+    int worst = 0;
+    for (int x = x0 + 8; x < x1; x += 16)
+        for (int y = std::max(1, y0); y < std::min(img.height, y1); ++y) {
+            const auto *a = img.pixel(x, y - 1), *b = img.pixel(x, y);
+            worst = std::max(worst, std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]));
+        }
+    return worst;
+}
+
+// Looking out to sea, the horizon `pitch` degrees above the middle of the view: between the
+// horizon and the bottom of the view the sea changes colour smoothly (no end of the sea, no
+// band of another colour, no seam, no rings), and it meets the sky smoothly. Before, the sky's
+// unfogged ground colour showed as a band between the sea's end and the horizon (steps of
+// 300 and more).
+void expect_sea_to_the_horizon(const Image& img, float pitch, float fov, const std::string& what, int x0 = 0,
+                               int x1 = W) {
+    const float t = std::tan(glm::radians(pitch)) / std::tan(glm::radians(fov * 0.5f));
+    const int horizon = static_cast<int>(std::lround(H * 0.5f * (1.0f - t)));
+    EXPECT_LT(largest_row_step(img, horizon - 20, H, x0, x1), 40) << what;
+}
+
+TEST_F(IslandShots, SeaToTheHorizonFromTheBusAndFrom30m) {
+    ASSERT_TRUE(renderer_->drawing()) << "needs a display";
+    const float pitch = 8.0f, fov = 60.0f;
+    struct View {
+        const char* name;
+        glm::vec3 eye;
+        glm::vec2 dir;
+    };
+    const View views[] = {
+        {"sea_bus_north", {0, 330, -600}, {0, -1}}, {"sea_bus_east", {600, 330, 0}, {1, 0}},
+        {"sea_bus_south", {0, 330, 600}, {0, 1}},   {"sea_bus_west", {-600, 330, 0}, {-1, 0}},
+        {"sea_30m_south", {0, 30, 820}, {0, 1}},
+    };
+    for (const View& v : views) {
+        const glm::vec3 ahead = v.eye + glm::vec3(v.dir.x, -std::tan(glm::radians(pitch)), v.dir.y) * 100.0f;
+        const Image img = shoot(v.name, v.eye, ahead, fov);
+        expect_sea_to_the_horizon(img, pitch, fov, v.name);
+    }
+}
 
 TEST_F(IslandShots, FromTheAir) {
     ASSERT_TRUE(renderer_->drawing()) << "needs a display";
