@@ -56,6 +56,25 @@ void Terrain::add_chunk_mesh(int ci) {
 }
 
 void Terrain::build_water() {
+    // The island's grid ends in open sea floor at one depth. The floor goes on under the sea to
+    // its edge, so the translucent sea shows the same floor beyond the grid and no seam where
+    // the grid ends.
+    {
+        if (!ground_material_) ground_material_ = MeshUtil::vertex_color_material(0.96f);
+        const float h = grid_height(0, 0), in = WorldData::HALF, out = 3000.0f;
+        const glm::vec3 c = ground_color(-in, -in, h, 1.0f);
+        MeshData d;
+        d.positions = {{-in, h, -in}, {in, h, -in}, {in, h, in}, {-in, h, in},
+                       {-out, h, -out}, {out, h, -out}, {out, h, out}, {-out, h, out}};
+        d.normals.assign(8, {0, 1, 0});
+        d.colors.assign(8, Color(c.r, c.g, c.b, 1.0f));
+        // Each side a quad between the grid's edge and the sea's, facing up.
+        for (std::uint32_t i = 0; i < 4; ++i) {
+            const std::uint32_t j = (i + 1) % 4;
+            d.indices.insert(d.indices.end(), {i, j, i + 4, j, j + 4, i + 4});
+        }
+        add_surface(this, "SeaFloor", std::move(d), ground_material_);
+    }
     // The sea: one quad at the world's centre, 6000 m on a side, facing up.
     {
         MeshData d;

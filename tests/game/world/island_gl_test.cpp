@@ -164,6 +164,7 @@ TEST_F(IslandShots, SeaToTheHorizonFromTheBusAndFrom30m) {
         {"sea_bus_north", {0, 330, -600}, {0, -1}}, {"sea_bus_east", {600, 330, 0}, {1, 0}},
         {"sea_bus_south", {0, 330, 600}, {0, 1}},   {"sea_bus_west", {-600, 330, 0}, {-1, 0}},
         {"sea_30m_south", {0, 30, 820}, {0, 1}},
+        {"sea_30m_over_the_rim", {-300, 30, -740}, {0, -1}},  // where the island's ground ends
     };
     for (const View& v : views) {
         const glm::vec3 ahead = v.eye + glm::vec3(v.dir.x, -std::tan(glm::radians(pitch)), v.dir.y) * 100.0f;
