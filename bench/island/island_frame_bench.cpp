@@ -1,7 +1,10 @@
 // A frame of the island as a player on the ground sees it at 1280x720, with its sea, lakes,
 // trees and rocks and a sun with shadows, on the "medium" and "high" quality presets. Run it
 // under a display: xvfb-run -a -s "-screen 0 1280x720x24" bench/island/bench_island_frame
+// Beside the wall time, `cpu_ms` is the whole process's processor time per frame (the software
+// renderer's threads included), which a busy machine disturbs less.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include "engine/app/app.h"
 #include "engine/render/camera3d.h"
@@ -14,6 +17,12 @@
 
 namespace zd::game {
 namespace {
+
+double process_cpu_ms() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3;
+}
 
 void BM_IslandFrame(benchmark::State& state, const char* preset) {
     App app(AppConfig{.width = 1280, .height = 720});
@@ -44,7 +53,9 @@ void BM_IslandFrame(benchmark::State& state, const char* preset) {
     cam->look_at({-520, terrain->height_at(-520, -240) + 2.0f, -240});
     cam->make_current();
     for (int i = 0; i < 5; ++i) app.iterate();
+    const double cpu0 = process_cpu_ms();
     for (auto _ : state) app.iterate();
+    state.counters["cpu_ms"] = (process_cpu_ms() - cpu0) / static_cast<double>(state.iterations());
     state.counters["draw_calls"] = renderer->stats().draw_calls;
 }
 BENCHMARK_CAPTURE(BM_IslandFrame, medium, "medium")->Unit(benchmark::kMillisecond)->MinTime(3.0);

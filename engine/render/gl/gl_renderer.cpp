@@ -71,9 +71,11 @@ struct FrameUniforms {
     int point_count = 0;
     glm::vec4 points[MAX_POINTS]{};
     glm::vec3 point_colors[MAX_POINTS]{};
-    bool shadow_on = false;
-    glm::mat4 shadow_matrix{1.0f};
-    float shadow_fade_from = 0.0f, shadow_fade_to = 0.0f, shadow_texel = 0.0f, shadow_bias = 0.0f;
+    int shadow_cascades = 0;  // 0: no sun shadows
+    glm::mat4 shadow_matrix[GlTargets::MAX_CASCADES]{};
+    float shadow_far[GlTargets::MAX_CASCADES]{}, shadow_texel[GlTargets::MAX_CASCADES]{},
+        shadow_bias[GlTargets::MAX_CASCADES]{};
+    float shadow_fade_from = 0.0f, shadow_fade_to = 0.0f;
     glm::vec4 fog{0.0f};
 };
 
@@ -95,6 +97,7 @@ struct GlRenderer::Impl {
     unsigned long long frame = 0;
     double time = 0.0;
     std::vector<float> scratch;
+    DrawBatch culled;  // the shadow casters of one cascade
     RenderStats stats;
     const std::shared_ptr<StandardMaterial> plain = StandardMaterial::make();
 
@@ -175,12 +178,14 @@ struct GlRenderer::Impl {
         glUniform1i(p.loc("u_point_count"), fu.point_count);
         glUniform4fv(p.loc("u_point"), MAX_POINTS, glm::value_ptr(fu.points[0]));
         glUniform3fv(p.loc("u_point_color"), MAX_POINTS, glm::value_ptr(fu.point_colors[0]));
-        glUniform1f(p.loc("u_shadow_on"), fu.shadow_on ? 1.0f : 0.0f);
-        glUniformMatrix4fv(p.loc("u_shadow_matrix"), 1, GL_FALSE, glm::value_ptr(fu.shadow_matrix));
+        glUniform1i(p.loc("u_shadow_cascades"), fu.shadow_cascades);
+        glUniformMatrix4fv(p.loc("u_shadow_matrix"), GlTargets::MAX_CASCADES, GL_FALSE,
+                           glm::value_ptr(fu.shadow_matrix[0]));
+        glUniform1fv(p.loc("u_shadow_far"), GlTargets::MAX_CASCADES, fu.shadow_far);
+        glUniform1fv(p.loc("u_shadow_texel"), GlTargets::MAX_CASCADES, fu.shadow_texel);
+        glUniform1fv(p.loc("u_shadow_bias"), GlTargets::MAX_CASCADES, fu.shadow_bias);
         glUniform1f(p.loc("u_shadow_fade_from"), fu.shadow_fade_from);
         glUniform1f(p.loc("u_shadow_fade_to"), fu.shadow_fade_to);
-        glUniform1f(p.loc("u_shadow_texel"), fu.shadow_texel);
-        glUniform1f(p.loc("u_shadow_bias"), fu.shadow_bias);
         glUniform4fv(p.loc("u_fog"), 1, glm::value_ptr(fu.fog));
         glUniform1i(p.loc("u_shadow_map"), 1);
         glUniform1i(p.loc("u_texture"), 0);
@@ -303,46 +308,77 @@ struct GlRenderer::Impl {
         if (env.fog_enabled) fu.fog = glm::vec4(linear(env.fog_color), std::max(0.0f, env.fog_density));
     }
 
+    // The sun's shadows in cascades: each holds the view out to its far distance in a tile of
+    // the same size, so the cascade at the feet is fine-grained on every preset, and a longer
+    // shadow distance adds cascades beyond instead of coarsening the near ones.
+    static constexpr float CASCADE_FAR[GlTargets::MAX_CASCADES] = {32.0f, 90.0f, 250.0f};
+
     void shadow_pass(const RenderList& list, const RenderSettings& s) {
         if (list.suns.empty() || !list.suns[0].shadow || !s.shadows || s.shadow_distance <= 0.0f || !depth.ok()) return;
-        targets.ensure_shadow();
-        // A sphere that holds the view out to the shadow distance: its centre half that
-        // distance ahead of the eye.
-        const float r = s.shadow_distance * 0.8f;
-        const glm::vec3 centre = list.view.eye - list.view.eye_basis[2] * (s.shadow_distance * 0.5f);
+        int cascades = 1;
+        while (cascades < GlTargets::MAX_CASCADES && CASCADE_FAR[cascades - 1] < s.shadow_distance) ++cascades;
+        targets.ensure_shadow(cascades);
         const glm::vec3 d = list.suns[0].direction;
         const glm::vec3 up = std::abs(d.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-        glm::mat4 light_view = glm::lookAt(glm::vec3(0.0f), d, up);
-        // Snap the centre to whole texels so that shadows do not crawl as the eye moves.
-        const float texel = 2.0f * r / GlTargets::SHADOW_SIZE;
-        glm::vec3 c = glm::vec3(light_view * glm::vec4(centre, 1.0f));
-        c.x = std::floor(c.x / texel) * texel;
-        c.y = std::floor(c.y / texel) * texel;
-        const float back = 150.0f;  // casters this far beyond the sphere towards the sun still count
-        const glm::mat4 proj = glm::ortho(c.x - r, c.x + r, c.y - r, c.y + r, -c.z - r - back, -c.z + r);
-        const glm::mat4 light_vp = proj * light_view;
+        const glm::mat4 light_view = glm::lookAt(glm::vec3(0.0f), d, up);
+        const float back = 150.0f;  // casters this far beyond a cascade towards the sun still count
         glBindFramebuffer(GL_FRAMEBUFFER, targets.shadow_fbo);
-        glViewport(0, 0, GlTargets::SHADOW_SIZE, GlTargets::SHADOW_SIZE);
+        glViewport(0, 0, GlTargets::SHADOW_SIZE * cascades, GlTargets::SHADOW_SIZE);
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 3.0f);
+        glPolygonOffset(1.1f, 2.0f);
         depth.use();
-        glUniformMatrix4fv(depth.loc("u_view_proj"), 1, GL_FALSE, glm::value_ptr(light_vp));
-        for (const auto& b : list.shadow_casters) draw_instances(b, false);
+        for (int i = 0; i < cascades; ++i) {
+            const float far = std::min(CASCADE_FAR[i], s.shadow_distance);
+            // A sphere that holds the view out to `far`: its centre half that distance ahead.
+            const float r = far * 0.8f;
+            const glm::vec3 centre = list.view.eye - list.view.eye_basis[2] * (far * 0.5f);
+            // Snap the centre to whole texels so that shadows do not crawl as the eye moves.
+            const float texel = 2.0f * r / GlTargets::SHADOW_SIZE;
+            glm::vec3 c = glm::vec3(light_view * glm::vec4(centre, 1.0f));
+            c.x = std::floor(c.x / texel) * texel;
+            c.y = std::floor(c.y / texel) * texel;
+            const glm::mat4 proj = glm::ortho(c.x - r, c.x + r, c.y - r, c.y + r, -c.z - r - back, -c.z + r);
+            const glm::mat4 light_vp = proj * light_view;
+            glViewport(GlTargets::SHADOW_SIZE * i, 0, GlTargets::SHADOW_SIZE, GlTargets::SHADOW_SIZE);
+            glUniformMatrix4fv(depth.loc("u_view_proj"), 1, GL_FALSE, glm::value_ptr(light_vp));
+            for (const auto& b : list.shadow_casters)
+                if (cull_to_cascade(b, light_view, c, r, back)) draw_instances(culled, false);
+            fu.shadow_matrix[i] = light_vp;
+            fu.shadow_far[i] = far;
+            fu.shadow_texel[i] = texel;
+            fu.shadow_bias[i] = 0.02f / (2.0f * r + back);  // 2 cm in depth-buffer units
+        }
         glDisable(GL_POLYGON_OFFSET_FILL);
-        fu.shadow_on = true;
-        fu.shadow_matrix = light_vp;
+        fu.shadow_cascades = cascades;
         fu.shadow_fade_from = s.shadow_distance * 0.8f;
         fu.shadow_fade_to = s.shadow_distance;
-        fu.shadow_texel = texel;
-        fu.shadow_bias = 0.03f / (2.0f * r + back);  // 3 cm in depth-buffer units
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, targets.shadow_tex);
         glActiveTexture(GL_TEXTURE0);
+    }
+
+    // `culled` = the instances of `b` whose bounding spheres reach the cascade's box in light
+    // space (centre `c`, half size `r`, `back` more towards the sun); false when none do.
+    bool cull_to_cascade(const DrawBatch& b, const glm::mat4& light_view, const glm::vec3& c, float r, float back) {
+        culled.mesh = b.mesh;
+        culled.instances.clear();
+        const Aabb& box = b.mesh->aabb();
+        const float radius = glm::length(box.size()) * 0.5f;
+        for (const DrawInstance& inst : b.instances) {
+            const glm::vec3 p = glm::vec3(light_view * (inst.model * glm::vec4(box.center(), 1.0f)));
+            const float scale = std::max({glm::length(glm::vec3(inst.model[0])), glm::length(glm::vec3(inst.model[1])),
+                                          glm::length(glm::vec3(inst.model[2]))});
+            const float k = radius * scale;
+            if (std::abs(p.x - c.x) > r + k || std::abs(p.y - c.y) > r + k) continue;
+            if (p.z - c.z > r + back + k || c.z - p.z > r + k) continue;
+            culled.instances.push_back(inst);
+        }
+        return !culled.instances.empty();
     }
 
     void sky_pass(const RenderList& list, const Environment& env) {

@@ -94,13 +94,14 @@ uniform vec3 u_sun_color[2];
 uniform int u_point_count;
 uniform vec4 u_point[16];
 uniform vec3 u_point_color[16];
-uniform sampler2DShadow u_shadow_map;
-uniform mat4 u_shadow_matrix;
-uniform float u_shadow_on;
+uniform sampler2DShadow u_shadow_map;  // the cascades' tiles side by side
+uniform int u_shadow_cascades;         // 0: no shadows
+uniform mat4 u_shadow_matrix[3];
+uniform float u_shadow_far[3];
+uniform float u_shadow_texel[3];
+uniform float u_shadow_bias[3];
 uniform float u_shadow_fade_from;
 uniform float u_shadow_fade_to;
-uniform float u_shadow_texel;
-uniform float u_shadow_bias;
 uniform vec4 u_fog;
 )";
 
@@ -143,17 +144,22 @@ vec3 light(Surface s, vec3 n, vec3 l, vec3 radiance) {
 }
 
 float sun_shadow(vec3 n) {
-    if (u_shadow_on < 0.5) return 1.0;
+    if (u_shadow_cascades == 0) return 1.0;
     float dist = length(v_world_pos - u_camera_pos);
     if (dist > u_shadow_fade_to) return 1.0;
-    vec4 p = u_shadow_matrix * vec4(v_world_pos + n * u_shadow_texel * 1.5, 1.0);
-    vec3 c = p.xyz / p.w * 0.5 + 0.5;
-    if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-    float t = 1.0 / float(textureSize(u_shadow_map, 0).x);
+    // The first cascade that reaches this far; each holds the view out to its distance.
+    int k = dist > u_shadow_far[0] ? (dist > u_shadow_far[1] ? 2 : 1) : 0;
+    float tiles = float(u_shadow_cascades);
+    float t = 1.0 / float(textureSize(u_shadow_map, 0).y);
+    vec4 p = u_shadow_matrix[k] * vec4(v_world_pos + n * u_shadow_texel[k], 1.0);
+    vec3 c = p.xyz * 0.5 + 0.5;  // orthographic: w is 1
+    // Outside its tile (with room for the taps) nothing is known: lit.
+    if (c.x <= 2.0 * t || c.x >= 1.0 - 2.0 * t || c.y <= 2.0 * t || c.y >= 1.0 - 2.0 * t || c.z >= 1.0) return 1.0;
+    c.x = (c.x + float(k)) / tiles;
     float lit = 0.0;
     for (int i = 0; i < 4; ++i) {
         vec2 o = vec2(i % 2 == 0 ? -0.5 : 0.5, i < 2 ? -0.5 : 0.5) * t * 1.5;
-        lit += texture(u_shadow_map, vec3(c.xy + o, c.z - u_shadow_bias));
+        lit += texture(u_shadow_map, vec3(c.x + o.x / tiles, c.y + o.y, c.z - u_shadow_bias[k]));
     }
     lit *= 0.25;
     float fade = clamp((dist - u_shadow_fade_from) / max(u_shadow_fade_to - u_shadow_fade_from, 1e-3), 0.0, 1.0);

@@ -102,12 +102,15 @@ void GlTargets::ensure_glow() {
     }
 }
 
-void GlTargets::ensure_shadow() {
-    if (shadow_fbo) return;
+void GlTargets::ensure_shadow(int cascades) {
+    if (shadow_fbo && shadow_tiles == cascades) return;
+    if (shadow_fbo) glDeleteFramebuffers(1, &shadow_fbo);
+    if (shadow_tex) glDeleteTextures(1, &shadow_tex);
+    shadow_tiles = cascades;
     glGenTextures(1, &shadow_tex);
     glBindTexture(GL_TEXTURE_2D, shadow_tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, SHADOW_SIZE, SHADOW_SIZE, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, SHADOW_SIZE * cascades, SHADOW_SIZE, 0, GL_DEPTH_COMPONENT,
+                 GL_FLOAT, nullptr);
     set_texture_sampling(GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);

@@ -20,7 +20,8 @@ struct GlTexTarget {
 class GlTargets {
 public:
     static constexpr int GLOW_LEVELS = 5;
-    static constexpr int SHADOW_SIZE = 1024;
+    static constexpr int SHADOW_SIZE = 1024;   // one cascade's tile, square
+    static constexpr int MAX_CASCADES = 3;
 
     ~GlTargets();
 
@@ -33,12 +34,14 @@ public:
     // Copies the multisampled image into `resolved` (nothing without multisampling).
     void resolve();
     void ensure_glow();
-    void ensure_shadow();
+    // The sun's shadow map: `cascades` tiles side by side.
+    void ensure_shadow(int cascades);
 
     GlTexTarget resolved;
     GlTexTarget glow[GLOW_LEVELS];
     GlTexTarget image;  // RGBA8, for render_to_image
     GLuint shadow_fbo = 0, shadow_tex = 0;
+    int shadow_tiles = 0;
 
 private:
     int samples_ = 0;

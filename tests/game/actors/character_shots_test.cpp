@@ -2,6 +2,7 @@
 // back items and gliders, every weapon model, and strips of a run cycle and an emote. Each
 // picture is written under the build folder; the checks ask that every body and model shows
 // where it stands, and that a few colours come out as dressed.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "game/combat/weapon_models.h"
 #include "game/combat/weapon_recipes.h"
 #include "game/core/db.h"
+#include "game/core/display_quality.h"
 #include "shot_stage.h"
 
 namespace zd::game::test {
@@ -74,6 +76,55 @@ TEST_F(CharacterShots, EverySkin) {
         const Image img = shot("skins_" + std::to_string(page + 1), 1280, 480, 3);
         for (int i = 0; i < 11; ++i) expect_shows(img, bg, {(i - 5) * 1.0f, 1.05f, 0.18f}, skins[page * 11 + i]);
         for (Character* b : bodies) stage_->remove_child(b);
+    }
+}
+
+// A line-up from 6 to 24 m away on the "medium" and "high" presets: each body's shadow starts
+// at its feet and runs on along the floor, as dark and sharp on "high" as on "medium".
+TEST_F(CharacterShots, ShadowsTouchTheFeetOnMediumAndHigh) {
+    const glm::vec3 sun = glm::normalize(glm::vec3(-0.4f, -1.0f, -0.7f));  // the stage's sun
+    const glm::vec2 away = glm::normalize(glm::vec2(sun.x, sun.z));       // where shadows fall
+    const float reach = -1.6f / sun.y * glm::length(glm::vec2(sun.x, sun.z));  // of a 1.6 m head
+    const int W = 960, H = 540;
+    // Looking across the way the shadows fall, so that no body hides its own.
+    const glm::vec2 ahead(-away.y, away.x);
+    std::vector<glm::vec3> feet;
+    for (int i = 0; i < 5; ++i) {
+        const glm::vec2 f = ahead * (6.5f + i * 4.4f) + away * ((i - 2.0f) * 1.4f);
+        feet.push_back({f.x, 0, f.y});
+    }
+    for (const char* preset : {"medium", "high"}) {
+        const QualityPreset& q = *quality_preset(preset);
+        renderer_->settings.shadows = q.shadows;
+        renderer_->settings.shadow_distance = q.shadow_dist;
+        renderer_->settings.msaa = q.msaa;
+        camera({0, 3.2f, 0}, glm::vec3(ahead.x, 0, ahead.y) * 12.5f + glm::vec3(0, 0.2f, 0), 60.0f);
+        std::vector<Character*> bodies;
+        for (const glm::vec3& f : feet) bodies.push_back(body(f, default_look(), Record::object(), false));
+        const Image img = shot(std::string("lineup_") + preset, W, H, 3);
+        const Rgb lit = around(img, {W - 60, H - 40}, 12);  // open floor, near the camera
+        const float open = lit.r + lit.g + lit.b;
+        // The darkest of the 5 x 5 pixels around a point: full shadow (the sky's light alone,
+        // 0.42 of the open floor here) where a crisp shadow of the legs or body falls; a shadow
+        // blurred or cut away from the feet stays lighter.
+        auto darkest = [&](glm::ivec2 at) {
+            float d = 1e9f;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx) {
+                    const Rgb p = around(img, at + glm::ivec2(dx, dy), 0);
+                    d = std::min(d, p.r + p.g + p.b);
+                }
+            return d;
+        };
+        for (std::size_t i = 0; i < feet.size(); ++i)
+            for (const float along : {0.35f, 0.45f, 0.4f * reach, 0.65f * reach}) {
+                const glm::ivec2 at = pixel_of(feet[i] + glm::vec3(away.x, 0, away.y) * along, W, H);
+                EXPECT_LT(darkest(at), 0.5f * open)
+                    << preset << ", body " << i << ": no shadow " << along << " m from the feet, at " << at.x << ","
+                    << at.y;
+            }
+        for (Character* b : bodies) stage_->remove_child(b);
+        stage_->remove_child(cam_);
     }
 }
 
