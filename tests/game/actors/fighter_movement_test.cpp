@@ -250,7 +250,8 @@ TEST(FighterMovement, FallDamageTable) {
          0.0},
         {"glide landing",
          [](Stage&, Fighter& f) {
-             f.start_drop({0, 0.3f, 0}, {0, 0, -1});
+             f.start_drop({0, 3.0f, 0}, {0, 0, -1});
+             f.velocity = {0, -30, 0};
              f.intents.jump_pressed = true;
          },
          0.0},

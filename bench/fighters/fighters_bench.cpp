@@ -1,0 +1,77 @@
+// The fighters' share of a battle royale's fixed step: 24 fighters (each its own seeded
+// wanderer: walking, sprinting, jumping, lifted now and then to skydive and glide down) over the
+// built island with its trees and rocks, stepped headless for 3,600 fixed steps (a minute of
+// play). Prints µs per fighter-step against the 7 µs budget of the whole match.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+#include "engine/core/scene_tree.h"
+#include "game/actors/match_link.h"
+#include "game/core/game.h"
+#include "game/world/props.h"
+#include "game/world/terrain.h"
+#include "support/wanderer.h"
+
+namespace zd::game {
+namespace {
+
+constexpr int FIGHTERS = 24;
+constexpr int STEPS = 3600;
+
+// CPU time of this thread: the figure holds on a busy machine too.
+double thread_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct Island : MatchLink {
+    SceneTree tree;
+    Terrain* ground = nullptr;
+    Island() {
+        ground = tree.root()->add<Terrain>();
+        ground->generate_now();
+        tree.root()->add<Props>()->populate_now(*ground);
+    }
+    const Terrain* terrain() const override { return ground; }
+    const Fighter* local_player() const override { return nullptr; }
+    void drop_items_of(Fighter&) override {}
+    int net_id_of(const Fighter&) const override { return -1; }
+};
+
+void BM_TwentyFourFighters(benchmark::State& state) {
+    Game game;  // the live rules, neutral
+    std::int64_t fighter_steps = 0;
+    double seconds = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Island island;
+        game.match_link = &island;
+        for (int i = 0; i < FIGHTERS; ++i) {
+            auto* f = island.tree.root()->add<test::Wanderer>(7000 + i);
+            const float x = -135.0f + 5.0f * static_cast<float>(i % 6),
+                        z = 190.0f + 5.0f * static_cast<float>(i / 6);
+            f->set_global_position({x, island.ground->height_at(x, z) + 0.05f, z});
+        }
+        island.tree.step();  // the first step sizes every buffer
+        state.ResumeTiming();
+        const double t0 = thread_seconds();
+        for (int s = 0; s < STEPS; ++s) island.tree.step();
+        seconds += thread_seconds() - t0;
+        fighter_steps += static_cast<std::int64_t>(STEPS) * FIGHTERS;
+        game.match_link = nullptr;
+    }
+    const double us = seconds * 1e6 / static_cast<double>(fighter_steps);
+    state.counters["us_per_fighter_step"] = us;
+    std::printf("fighters: %.2f us of CPU time per fighter-step (budget of the whole match: 7 us)\n", us);
+}
+
+BENCHMARK(BM_TwentyFourFighters)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+}  // namespace zd::game
+
+BENCHMARK_MAIN();
