@@ -25,7 +25,9 @@ void feathers(AccModel& m, int count, float len0, float y0, float dy, float tilt
         const int p = m.pivot({0.08f * s, 0.14f, 0.14f});
         m.wings.emplace_back(p, s);
         for (int i = 0; i < count; ++i)
-            m.add(box({width, 0.02f, len0 - 0.07f * i}).at({s * (0.14f + 0.13f * i), y0 - dy * i, 0}).turned({0, 0, tilt * i}),
+            m.add(box({width, 0.02f, len0 - 0.07f * i})
+                      .at({s * (0.14f + 0.13f * i), y0 - dy * i, 0})
+                      .turned({0, 0, tilt * i}),
                   ITEM, p);
     }
 }
@@ -50,7 +52,8 @@ AccModel back_model(const std::string& id, const Color& c) {
             prev = m.pivot(at, prev);
             m.tail.push_back(prev);
             if (dino)
-                m.add(capsule(0.09f - 0.014f * i, 0.24f).at({0, 0, 0.05f}).turned({PI / 2 - 0.2f, 0, 0}), I, prev);
+                m.add(capsule(0.09f - 0.014f * i, 0.24f).at({0, 0, 0.05f}).turned({PI / 2 - 0.2f, 0, 0}), I,
+                      prev);
             else
                 m.add(capsule(0.06f - 0.008f * i, 0.2f).at({0, -0.06f, 0.02f}).turned({0.3f, 0, 0}), I, prev);
         }
@@ -84,7 +87,8 @@ AccModel back_model(const std::string& id, const Color& c) {
             m.add(box({0.5f, 0.02f, 0.5f}).at({0.3f * s, 0.05f, 0}).turned({0, 0, -0.1f * s}), I, p);
         }
     } else if (id == "back_katana") {
-        m.add(box({0.04f, 0.9f, 0.025f}).at({0.05f, 0.05f, 0.13f}).turned({0, 0, 0.7f}), cache_colour("#1a1a22", 0.4f, 0.4f));
+        m.add(box({0.04f, 0.9f, 0.025f}).at({0.05f, 0.05f, 0.13f}).turned({0, 0, 0.7f}),
+              cache_colour("#1a1a22", 0.4f, 0.4f));
         m.add(box({0.05f, 0.18f, 0.03f}).at({-0.2f, -0.28f, 0.13f}).turned({0, 0, 0.7f}), I);
     } else if (id == "back_surfboard") {
         m.add(box({0.28f, 0.9f, 0.05f}).at({0, 0, 0.16f}).turned({0, 0, 0.1f}), I);
@@ -92,7 +96,8 @@ AccModel back_model(const std::string& id, const Color& c) {
     } else if (id == "back_balloon") {
         for (int i = 0; i < 3; ++i) {
             const float x = -0.12f + 0.12f * i;
-            m.add(sphere(0.12f).at({x, 0.55f + 0.05f * i, 0.2f}).scaled({1, 1.2f, 1}), hsv_cache(0.3f * i, 0.7f, 1.0f, 0.1f, 0.3f));
+            m.add(sphere(0.12f).at({x, 0.55f + 0.05f * i, 0.2f}).scaled({1, 1.2f, 1}),
+                  hsv_cache(0.3f * i, 0.7f, 1.0f, 0.1f, 0.3f));
             line(m, {0, 0.05f, 0.12f}, {x, 0.42f + 0.05f * i, 0.2f}, 0.005f, cache_colour("#ffffff"));
         }
     } else if (id == "back_guitar") {
@@ -114,8 +119,9 @@ AccModel glider_model(const std::string& style, const Color& canopy) {
         m.add(dome(1, 1).scaled({1.0f, 0.55f, 1.0f}), C);
         for (int i = 0; i < 5; ++i) {
             const float r = 0.28f + 0.17f * i;
-            m.add(torus(r - 0.03f, r + 0.03f).at({0, 0.55f * std::sqrt(std::max(0.0f, 1 - r * r)) + 0.01f, 0}),
-                  hsv_cache(i / 5.0f, 0.7f, 1.0f, 0.0f, 0.5f, 0.6f));
+            m.add(
+                torus(r - 0.03f, r + 0.03f).at({0, 0.55f * std::sqrt(std::max(0.0f, 1 - r * r)) + 0.01f, 0}),
+                hsv_cache(i / 5.0f, 0.7f, 1.0f, 0.0f, 0.5f, 0.6f));
         }
         line(m, {0, 0.3f, 0}, {0, -0.85f, 0}, 0.03f, cache_colour("#6a6a72"));
     } else if (style == "wing") {
@@ -130,16 +136,20 @@ AccModel glider_model(const std::string& style, const Color& canopy) {
             m.add(torus(b - 0.03f, b + 0.03f).at({0, 0.75f + 0.42f * (i - 1), 0}), cache_colour("#ffffff"));
         }
         m.add(box({0.45f, 0.28f, 0.45f}).at({0, -0.85f, 0}), cache_colour("#8a5a2b"));
-        for (float s : {-1.0f, 1.0f}) line(m, {0.6f * s, 0.3f, 0}, {0.22f * s, -0.7f, 0}, 0.015f, cache_colour("#d8d0c0"));
+        for (float s : {-1.0f, 1.0f})
+            line(m, {0.6f * s, 0.3f, 0}, {0.22f * s, -0.7f, 0}, 0.015f, cache_colour("#d8d0c0"));
     } else if (style == "cloud") {
         m.own[0] = OwnMat{Color(1, 1, 1, 0.95f), 0.0f, 0.8f, 0.3f, Color(0.85f, 0.9f, 1.0f, 1), true};
         for (int i = 0; i < 7; ++i) {
             const float a = 2 * PI * i / 7;
-            m.add(sphere(0.42f).at({0.6f * std::cos(a), 0.02f + 0.08f * std::sin(2.0f * i), 0.6f * std::sin(a)}), C);
+            m.add(sphere(0.42f).at(
+                      {0.6f * std::cos(a), 0.02f + 0.08f * std::sin(2.0f * i), 0.6f * std::sin(a)}),
+                  C);
         }
         m.add(sphere(0.55f).at({0, 0.1f, 0}), C);
     } else if (style == "phoenix") {
-        m.own[0] = OwnMat{Color::from_hex("#ff6a1a"), 0.0f, 0.6f, 1.6f, Color::from_hex("#ff8a2a"), false, false, true};
+        m.own[0] = OwnMat{Color::from_hex("#ff6a1a"), 0.0f,  0.6f,  1.6f,
+                          Color::from_hex("#ff8a2a"), false, false, true};
         for (float s : {-1.0f, 1.0f})
             for (int i = 0; i < 5; ++i)
                 m.add(box({1.4f - 0.1f * i, 0.06f, 0.55f})

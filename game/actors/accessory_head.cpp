@@ -29,11 +29,14 @@ AccModel hair_model(int style) {
     const Slot h = Slot::Hair;
     auto cap = [&] { m.add(dome(0.215f, 0.215f).at({0, 0.22f, 0.01f}), h); };
     switch (style) {
-        case 1: cap(); break;
+        case 1:
+            cap();
+            break;
         case 2:
             for (int i = 0; i < 7; ++i) {
                 const float a = 2 * PI * i / 7;
-                m.add(cone(0.06f, 0.2f).at({0.12f * std::cos(a), 0.36f, 0.12f * std::sin(a)})
+                m.add(cone(0.06f, 0.2f)
+                          .at({0.12f * std::cos(a), 0.36f, 0.12f * std::sin(a)})
                           .turned({0.5f * std::sin(a), 0, -0.5f * std::cos(a)}),
                       h);
             }
@@ -47,9 +50,12 @@ AccModel hair_model(int style) {
             break;
         case 4:
             for (int i = 0; i < 6; ++i)
-                m.add(box({0.05f, 0.12f + 0.03f * std::sin(0.9f * i), 0.06f}).at({0, 0.4f, -0.12f + 0.05f * i}), h);
+                m.add(
+                    box({0.05f, 0.12f + 0.03f * std::sin(0.9f * i), 0.06f}).at({0, 0.4f, -0.12f + 0.05f * i}),
+                    h);
             break;
-        default: break;
+        default:
+            break;
     }
     return m;
 }
@@ -73,9 +79,11 @@ AccModel shirt_model(int style, float b) {
             break;
         case 4:
             m.add(torus(0.1f, 0.16f).at({0, 0.58f, 0}), Slot::Trim);
-            for (float s : {-1.0f, 1.0f}) m.add(box({0.03f, 0.5f, 0.02f}).at({0.09f * s, 0.33f, -0.19f}), Slot::Trim);
+            for (float s : {-1.0f, 1.0f})
+                m.add(box({0.03f, 0.5f, 0.02f}).at({0.09f * s, 0.33f, -0.19f}), Slot::Trim);
             break;
-        default: break;
+        default:
+            break;
     }
     return m;
 }
@@ -92,11 +100,13 @@ AccModel hat_model(const std::string& id, const Color& c) {
         m.add(box({0.05f, 0.14f, 0.02f}).at({-0.04f, 0.2f, 0.25f}).turned({0.2f, 0, -0.2f}), I);
     } else if (id == "hat_antenna") {
         for (float s : {-1.0f, 1.0f}) {
-            m.add(cylinder(0.008f, 0.012f, 0.3f).at({0.08f * s, 0.42f, -0.02f}).turned({0, 0, -0.25f * s}), I);
+            m.add(cylinder(0.008f, 0.012f, 0.3f).at({0.08f * s, 0.42f, -0.02f}).turned({0, 0, -0.25f * s}),
+                  I);
             m.add(sphere(0.045f).at({0.14f * s, 0.57f, -0.02f}), I);
         }
     } else if (id == "hat_horns") {
-        for (float s : {-1.0f, 1.0f}) m.add(cone(0.06f, 0.3f).at({0.19f * s, 0.36f, 0}).turned({0, 0, -0.7f * s}), I);
+        for (float s : {-1.0f, 1.0f})
+            m.add(cone(0.06f, 0.3f).at({0.19f * s, 0.36f, 0}).turned({0, 0, -0.7f * s}), I);
     } else if (id == "hat_helmet") {
         m.add(sphere(0.235f).at({0, 0.22f, 0}).scaled({1, 0.95f, 1}), I);
         m.add(box({0.05f, 0.16f, 0.02f}).at({0, 0.21f, -0.235f}), Slot::Pupil);
@@ -135,7 +145,8 @@ AccModel hat_model(const std::string& id, const Color& c) {
     } else if (id == "hat_viking") {
         m.add(sphere(0.235f).at({0, 0.22f, 0}).scaled({1, 0.9f, 1}), I);
         for (float s : {-1.0f, 1.0f})
-            m.add(cone(0.045f, 0.3f).at({0.28f * s, 0.38f, 0}).turned({0, 0, -0.9f * s}), cache_colour("#e8dcc0"));
+            m.add(cone(0.045f, 0.3f).at({0.28f * s, 0.38f, 0}).turned({0, 0, -0.9f * s}),
+                  cache_colour("#e8dcc0"));
     } else if (id == "hat_kabuto") {
         m.add(sphere(0.24f).at({0, 0.22f, 0}).scaled({1, 0.9f, 1}), I);
         for (float s : {-1.0f, 1.0f})
@@ -148,15 +159,18 @@ AccModel hat_model(const std::string& id, const Color& c) {
     } else if (id == "hat_bunny") {
         for (float s : {-1.0f, 1.0f}) {
             m.add(capsule(0.05f, 0.4f).at({0.09f * s, 0.6f, 0}).turned({0, 0, -0.15f * s}), I);
-            m.add(capsule(0.03f, 0.3f).at({0.09f * s, 0.6f, -0.03f}).turned({0, 0, -0.15f * s}), cache_colour("#ffb0c8"));
+            m.add(capsule(0.03f, 0.3f).at({0.09f * s, 0.6f, -0.03f}).turned({0, 0, -0.15f * s}),
+                  cache_colour("#ffb0c8"));
         }
     } else if (id == "hat_catears") {
-        for (float s : {-1.0f, 1.0f}) m.add(cone(0.07f, 0.16f, 4).at({0.13f * s, 0.4f, 0}).turned({0, 0, -0.3f * s}), I);
+        for (float s : {-1.0f, 1.0f})
+            m.add(cone(0.07f, 0.16f, 4).at({0.13f * s, 0.4f, 0}).turned({0, 0, -0.3f * s}), I);
     } else if (id == "hat_flowers") {
         m.add(torus(0.2f, 0.225f).at({0, 0.28f, 0}), cache_colour("#4f9a48"));
         for (int i = 0; i < 8; ++i) {
             const float a = 2 * PI * i / 8;
-            m.add(sphere(0.04f).at({0.21f * std::cos(a), 0.3f, 0.21f * std::sin(a)}), hsv_cache(i / 8.0f, 0.5f, 1.0f));
+            m.add(sphere(0.04f).at({0.21f * std::cos(a), 0.3f, 0.21f * std::sin(a)}),
+                  hsv_cache(i / 8.0f, 0.5f, 1.0f));
         }
     } else if (id == "hat_crown") {
         m.own[0] = OwnMat{c, 0.85f, 0.25f};
@@ -193,7 +207,8 @@ AccModel face_model(const std::string& id, const Color& c) {
         m.add(box({0.3f, 0.16f, 0.06f}).at({0, 0.06f, -0.17f}), I);
         m.add(sphere(0.1f).at({0, 0, -0.13f}).scaled({1.3f, 1, 0.7f}), I);
     } else if (id == "face_fangs") {
-        for (float s : {-1.0f, 1.0f}) m.add(cone(0.018f, 0.07f).at({0.035f * s, 0.075f, -0.2f}).turned({PI, 0, 0}), I);
+        for (float s : {-1.0f, 1.0f})
+            m.add(cone(0.018f, 0.07f).at({0.035f * s, 0.075f, -0.2f}).turned({PI, 0, 0}), I);
     } else if (id == "face_goggles") {
         for (float s : {-1.0f, 1.0f}) {
             m.add(torus(0.04f, 0.06f).at({0.075f * s, 0.21f, -0.2f}).turned({PI / 2, 0, 0}), I);

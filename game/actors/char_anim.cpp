@@ -108,7 +108,9 @@ float CharAnim::clip_weight(double t, double dur) {
     return smoothstep(0.0f, 1.0f, static_cast<float>(w));
 }
 
-void CharAnim::set_draw(float v) { draw_ = std::isfinite(v) ? clampf(v, 0.0f, 1.0f) : 0.0f; }
+void CharAnim::set_draw(float v) {
+    draw_ = std::isfinite(v) ? clampf(v, 0.0f, 1.0f) : 0.0f;
+}
 
 void CharAnim::play(const std::string& clip, double dur, const Record& params) {
     if (!std::isfinite(dur)) {

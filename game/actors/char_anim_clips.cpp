@@ -290,13 +290,27 @@ struct ClipDef {
 };
 
 constexpr std::array<ClipDef, 22> CLIPS = {{
-    {"shoot", 30, shoot},         {"reload", 0, reload},       {"equip", 22, equip},
-    {"punch", 34, punch},         {"smash_raise", 16, smash_raise}, {"smash_slam", 40, smash_slam},
-    {"flinch", 30, flinch},       {"land", 28, land},          {"land_hard", 30, land_hard},
-    {"skid", 24, skid},           {"dash", 30, dash},          {"launch_up", 24, launch_up},
-    {"brace", 22, brace},         {"jump", 24, jump},          {"cast", 20, cast},
-    {"burst", 34, burst},         {"stumble", 26, stumble},    {"kick", 34, kick},
-    {"throw", 30, throw_clip},    {"volley", 32, volley},      {"header", 30, header},
+    {"shoot", 30, shoot},
+    {"reload", 0, reload},
+    {"equip", 22, equip},
+    {"punch", 34, punch},
+    {"smash_raise", 16, smash_raise},
+    {"smash_slam", 40, smash_slam},
+    {"flinch", 30, flinch},
+    {"land", 28, land},
+    {"land_hard", 30, land_hard},
+    {"skid", 24, skid},
+    {"dash", 30, dash},
+    {"launch_up", 24, launch_up},
+    {"brace", 22, brace},
+    {"jump", 24, jump},
+    {"cast", 20, cast},
+    {"burst", 34, burst},
+    {"stumble", 26, stumble},
+    {"kick", 34, kick},
+    {"throw", 30, throw_clip},
+    {"volley", 32, volley},
+    {"header", 30, header},
     {"throw_hold", 18, throw_hold},
 }};
 
@@ -320,6 +334,8 @@ float clip_rate(const std::string& name) {
     return d ? d->rate : 0.0f;
 }
 
-bool is_clip(const std::string& name) { return find(name) != nullptr; }
+bool is_clip(const std::string& name) {
+    return find(name) != nullptr;
+}
 
 }  // namespace zd::game::anim

@@ -221,12 +221,23 @@ struct EmoteDef {
 };
 
 constexpr std::array<EmoteDef, 17> EMOTES = {{
-    {"emote_wave", 16, wave},         {"emote_dance", 16, dance},       {"emote_flex", 16, flex},
-    {"emote_spin", 30, spin},         {"emote_robot", 40, robot},       {"emote_flip", 30, flip},
-    {"emote_shrug", 16, shrug},       {"emote_kick", 16, kick},         {"emote_salute", 16, salute},
-    {"emote_headbang", 16, headbang}, {"emote_kneeslide", 16, kneeslide}, {"emote_skyjump", 26, skyjump},
-    {"emote_airplane", 16, airplane}, {"emote_heart", 16, heart},       {"emote_calm", 16, calm},
-    {"emote_bow", 16, bow},           {"emote_sad", 16, sad},
+    {"emote_wave", 16, wave},
+    {"emote_dance", 16, dance},
+    {"emote_flex", 16, flex},
+    {"emote_spin", 30, spin},
+    {"emote_robot", 40, robot},
+    {"emote_flip", 30, flip},
+    {"emote_shrug", 16, shrug},
+    {"emote_kick", 16, kick},
+    {"emote_salute", 16, salute},
+    {"emote_headbang", 16, headbang},
+    {"emote_kneeslide", 16, kneeslide},
+    {"emote_skyjump", 26, skyjump},
+    {"emote_airplane", 16, airplane},
+    {"emote_heart", 16, heart},
+    {"emote_calm", 16, calm},
+    {"emote_bow", 16, bow},
+    {"emote_sad", 16, sad},
 }};
 
 const EmoteDef* find(const std::string& id) {
@@ -245,6 +256,8 @@ bool emote(Pose& p, Step& s, const std::string& id) {
     return true;
 }
 
-bool is_emote(const std::string& id) { return find(id) != nullptr; }
+bool is_emote(const std::string& id) {
+    return find(id) != nullptr;
+}
 
 }  // namespace zd::game::anim

@@ -9,7 +9,9 @@ using V = glm::vec3;
 
 namespace {
 
-void toward(Pose& p, Ch c, const V& v, float f) { p[c] = lerpv(p[c], v, f); }
+void toward(Pose& p, Ch c, const V& v, float f) {
+    p[c] = lerpv(p[c], v, f);
+}
 
 void lowered(Pose& p, const std::string& pose) {
     if (pose == "pistol" || pose == "rifle" || pose == "sniper") {

@@ -62,7 +62,8 @@ void Character::apply_look(const Record& look, const Record& overrides) {
     trim->emission_enabled = dress_.glow_on;
     trim->emission = dress_.trim;
     trim->emission_energy = 1.6f;
-    for (MeshInstance3D* f : forearms_) f->material = dress_.long_sleeves() ? mat(Slot::Body) : mat(Slot::Head);
+    for (MeshInstance3D* f : forearms_)
+        f->material = dress_.long_sleeves() ? mat(Slot::Body) : mat(Slot::Head);
     const float bx = dress_.width;
     torso_mesh_->set_scale({1.2f * bx, 1.0f, 0.8f * (1.0f + (bx - 1.0f) * 0.5f)});
     joint("sh_l")->set_position({-0.3f * bx, 0.5f, 0});
@@ -125,7 +126,8 @@ void Character::rebuild_accessories() {
         const std::vector<Node3D*> pivots = place(back);
         if (back.cape_top >= 0) cape_top_ = pivots[static_cast<std::size_t>(back.cape_top)];
         if (back.cape_bottom >= 0) cape_bottom_ = pivots[static_cast<std::size_t>(back.cape_bottom)];
-        for (const auto& [p, side] : back.wings) wings_.push_back({pivots[static_cast<std::size_t>(p)], side});
+        for (const auto& [p, side] : back.wings)
+            wings_.push_back({pivots[static_cast<std::size_t>(p)], side});
         for (int p : back.tail) tail_.push_back(pivots[static_cast<std::size_t>(p)]);
         for (const glm::vec3& at : back.flames) {
             Particles3D* f = make_flame(joint("back_mount"), at);
@@ -145,7 +147,8 @@ void Character::set_glider(const std::string& id, const Color& body) {
     const bool known = d.is_object() && !d.empty();
     const std::string style = known ? rec_str(d, "style", "dome") : "dome";
     Color canopy = body.lightened(0.15f);
-    if (known && id != "glider_default") canopy = Color::from_hex(rec_str(d, "color", "#ff5d8f"), Color::from_hex("#ff5d8f"));
+    if (known && id != "glider_default")
+        canopy = Color::from_hex(rec_str(d, "color", "#ff5d8f"), Color::from_hex("#ff5d8f"));
     place(glider_model(style, canopy));
 }
 

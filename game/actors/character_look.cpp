@@ -13,8 +13,8 @@ Record default_look() {
         if (look && look->is_object() && !look->empty()) return *look;
     }
     return Record{{"head", "#f2c9a0"}, {"body", "#3d8bff"}, {"pants", "#2b3a55"}, {"shoes", "#e8e8ee"},
-                  {"hair", "#3b2a1e"}, {"hair_style", 1},      {"shirt_style", 0},    {"hat", ""},
-                  {"back", ""},        {"face", ""},           {"build", "normal"}};
+                  {"hair", "#3b2a1e"}, {"hair_style", 1},   {"shirt_style", 0},   {"hat", ""},
+                  {"back", ""},        {"face", ""},        {"build", "normal"}};
 }
 
 Record merged_look(const Record& look, const Record& overrides) {
@@ -65,7 +65,8 @@ Dress resolve_dress(const Record& look, const Record& overrides) {
     d.pants = colour_of(l, base, "pants", white);
     d.shoes = colour_of(l, base, "shoes", white);
     d.hair = colour_of(l, base, "hair", white);
-    d.glow = rec_find(l, "glow") ? colour_of(l, Record::object(), "glow", Color(0, 0, 0, 0)) : Color(0, 0, 0, 0);
+    d.glow =
+        rec_find(l, "glow") ? colour_of(l, Record::object(), "glow", Color(0, 0, 0, 0)) : Color(0, 0, 0, 0);
     d.glow_on = d.glow.a > 0.0f;
     d.trim = d.glow_on ? d.glow : d.body.darkened(0.35f);
     d.rainbow = rec_bool(l, "rainbow", false);

@@ -15,7 +15,9 @@ struct EmitterSpec {
     float rate, life, size, velocity, gravity;  // gravity > 0 lifts the particles
 };
 
-Color times(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a * k}; }
+Color times(const Color& c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a * k};
+}
 
 EmitterSpec trail_spec(const std::string& id, const Color& col) {
     if (id == "trail_flame") return {times({1.0f, 0.5f, 0.15f, 0.9f}, 1.5f), 40, 0.5f, 0.3f, 0.6f, 1.5f};
@@ -74,7 +76,7 @@ void Character::switch_trail() {
     const std::string& m = mode();
     const bool travel = m == "fly" || m == "speed" || m == "drop" || m == "glide";
     const bool wanted = trail_id_ == "trail_stars" || trail_id_ == "trail_ghost" ? speed > 1.0f || !m.empty()
-                                                                                  : speed > 4.5f || travel;
+                                                                                 : speed > 4.5f || travel;
     if (trail_emitter_->emitting != wanted) trail_emitter_->emitting = wanted;
 }
 

@@ -59,7 +59,8 @@ const std::vector<RigShape>& rig_shapes() {
             const bool left = side == 0;
             s.push_back({left ? "hip_l" : "hip_r", capsule(0.09f, 0.42f).at({0, -0.2f, 0}), Slot::Pants});
             s.push_back({left ? "kn_l" : "kn_r", capsule(0.075f, 0.42f).at({0, -0.2f, 0}), Slot::Pants});
-            s.push_back({left ? "ankle_l" : "ankle_r", box({0.13f, 0.08f, 0.28f}).at({0, 0, -0.05f}), Slot::Shoes});
+            s.push_back(
+                {left ? "ankle_l" : "ankle_r", box({0.13f, 0.08f, 0.28f}).at({0, 0, -0.05f}), Slot::Shoes});
             s.push_back({left ? "ankle_l" : "ankle_r", box({0.135f, 0.02f, 0.29f}).at({0, -0.045f, -0.05f}),
                          Slot::Sole});
         }

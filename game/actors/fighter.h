@@ -288,7 +288,8 @@ protected:
     // Sets the body's mode, when there is a body.
     void set_body_mode(const std::string& mode);
     // Plays a clip on the body where someone can see it (or a replay records it).
-    void play_clip(const std::string& clip, double dur, const Record& params = Record::object());
+    void play_clip(const std::string& clip, double dur, const Record& params);
+    void play_clip(const std::string& clip, double dur);
 
 private:
     static double rule(RuleKey k);

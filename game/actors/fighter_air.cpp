@@ -127,7 +127,8 @@ void Fighter::move_glide(double dt, bool jump_pressed) {
     if (is_on_floor() || alt < 0.4f) {
         phase = Phase::GROUND;
         set_body_mode("");
-        play_clip("land", 0.4, Record{{"i", 0.5}});
+        static const Record SOFT{{"i", 0.5}};
+        play_clip("land", 0.4, SOFT);
         if (Sfx* sfx = Sfx::ptr()) sfx->play_at("land", global_position());
         invuln_t = std::max(invuln_t, 0.5);
     }

@@ -51,6 +51,11 @@ void Fighter::play_clip(const std::string& clip, double dur, const Record& param
     if (tree()->drawn() || Character::play_hook) character->play(clip, dur, params);
 }
 
+void Fighter::play_clip(const std::string& clip, double dur) {
+    static const Record NO_PARAMS = Record::object();
+    play_clip(clip, dur, NO_PARAMS);
+}
+
 void Fighter::play_emote(const std::string& id, double duration) {
     if (phase != Phase::GROUND || !is_on_floor() || !power_mode.empty()) return;
     if (!is_catalogue_emote(id)) return;

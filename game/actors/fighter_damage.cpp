@@ -107,7 +107,10 @@ DamageResult Fighter::take_damage(double amount, Node* source, const glm::vec3& 
 void Fighter::damage_feedback(double dealt, double shield_part, double hp_part, const glm::vec3& point,
                               Fighter* attacker) {
     flinch_side_ = -flinch_side_;
-    if (dealt > 3.0 && body_mode().empty()) play_clip("flinch", 0.35, Record{{"side", flinch_side_}});
+    if (dealt > 3.0 && body_mode().empty()) {
+        static const Record LEFT{{"side", -1.0}}, RIGHT{{"side", 1.0}};
+        play_clip("flinch", 0.35, flinch_side_ < 0.0f ? LEFT : RIGHT);
+    }
     cancel_emote();
     if (Sfx* sfx = Sfx::ptr()) {
         if (shield_part > 0.0 && hp_part <= 0.0)
