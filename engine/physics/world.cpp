@@ -10,6 +10,7 @@
 #include "engine/physics/body.h"
 #include "engine/physics/bullet_util.h"
 #include "engine/physics/height_grid.h"
+#include "engine/physics/ray_shapes.h"
 
 namespace zd::physics {
 namespace {
@@ -54,15 +55,16 @@ bool unrotated(const btMatrix3x3& m) {
     return true;
 }
 
-// The grid of a body whose height field queries may answer through it, placed where Bullet has
-// the body now.
+// Whether queries answer the body's height field through its grid: not while it is turned.
+bool answers_by_grid(const Body& b) {
+    return b.grid_shape() >= 0 && unrotated(b.bullet_object()->getWorldTransform().getBasis());
+}
+
+// The grid of a body that answers by it, placed where Bullet has the body now.
 std::optional<HeightGrid> grid_of(const Body& b) {
-    const int i = b.grid_shape();
-    if (i < 0) return std::nullopt;
-    const btTransform& t = b.bullet_object()->getWorldTransform();
-    if (!unrotated(t.getBasis())) return std::nullopt;
-    const ShapeDesc& d = *b.shape(i);
-    return HeightGrid(*d.heights, to_glm(t.getOrigin()) + d.xf.origin);
+    if (!answers_by_grid(b)) return std::nullopt;
+    const ShapeDesc& d = *b.shape(b.grid_shape());
+    return HeightGrid(*d.heights, to_glm(b.bullet_object()->getWorldTransform().getOrigin()) + d.xf.origin);
 }
 
 bool accepts(const Query& q, const Body& b) {
@@ -75,7 +77,7 @@ bool accepts(const Query& q, const Body& b) {
 bool query_accepts(const Query& q, const btBroadphaseProxy* proxy, bool skip_grids) {
     if ((layer_of(proxy) & q.mask) == 0) return false;
     const Body* b = body_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    if (!b || (skip_grids && grid_of(*b))) return false;
+    if (!b || (skip_grids && answers_by_grid(*b))) return false;
     return std::find(q.exclude.begin(), q.exclude.end(), b) == q.exclude.end();
 }
 
@@ -129,6 +131,96 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
         return ClosestRayResultCallback::addSingleResult(r, normal_in_world);
     }
     const Query& q_;
+    int shape = -1;
+};
+
+// Bullet's part of a ray. Its broadphase finds the bodies; a compound (a block of trees) is
+// searched through its own tree, its simple shapes solved exactly, and Bullet answers the rest.
+struct RayGather : btBroadphaseRayCallback {
+    RayGather(const btVector3& from, const btVector3& to, const Query& q,
+              btAlignedObjectArray<const btDbvtNode*>& stack)
+        : from_(from), to_(to), q_(q), stack_(stack) {
+        aim(to - from, m_rayDirectionInverse, m_signs, m_lambda_max);
+    }
+
+    // The inverse direction, its signs and the length of a ray, as Bullet's tree walks want them.
+    static void aim(const btVector3& d, btVector3& inverse, unsigned (&signs)[3], btScalar& length) {
+        const btVector3 dir = d.normalized();
+        for (int i = 0; i < 3; ++i) {
+            inverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
+            signs[i] = inverse[i] < 0;
+        }
+        length = dir.dot(d);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (!query_accepts(q_, proxy, true)) return true;
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const btCollisionShape* shape = o->getCollisionShape();
+        const btDbvt* tree =
+            shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getDynamicAabbTree() : nullptr;
+        if (!tree) {
+            ask_bullet(o, shape, o->getWorldTransform(), -1);
+            return true;
+        }
+        struct Children : btDbvt::ICollide {
+            Children(RayGather& ray, btCollisionObject* o) : ray_(ray), o_(o) {}
+            void Process(const btDbvtNode* leaf) override { ray_.child(o_, leaf->dataAsInt); }
+            RayGather& ray_;
+            btCollisionObject* o_;
+        } children(*this, o);
+        const btTransform inv = o->getWorldTransform().inverse();
+        const btVector3 from = inv * from_, to = inv * to_;
+        btVector3 inverse;
+        unsigned signs[3];
+        btScalar length;
+        aim(to - from, inverse, signs, length);
+        const btVector3 none(0, 0, 0);
+        tree->rayTestInternal(tree->m_root, from, to, inverse, signs, length, none, none, stack_, children);
+        return true;
+    }
+
+    void child(btCollisionObject* o, int i) {
+        const auto* compound = static_cast<const btCompoundShape*>(o->getCollisionShape());
+        const btCollisionShape* shape = compound->getChildShape(i);
+        const btTransform xf = o->getWorldTransform() * compound->getChildTransform(i);
+        const btTransform inv = xf.inverse();
+        const btVector3 from = inv * from_;
+        btVector3 normal;
+        switch (ray_simple_shape(*shape, from, inv * to_ - from, best, normal)) {
+            case ShapeRay::Hit:
+                object = o;
+                this->normal = xf.getBasis() * normal;
+                this->shape = body_of(o)->shape_of_child(i);
+                break;
+            case ShapeRay::Miss:
+                break;
+            case ShapeRay::Unanswered:
+                ask_bullet(o, shape, xf, i);
+                break;
+        }
+    }
+
+    // Bullet's own answer for a shape of the object placed at `xf`; `child` names the compound
+    // child that it is, or -1 for the object's whole shape.
+    void ask_bullet(btCollisionObject* o, const btCollisionShape* shape, const btTransform& xf, int child) {
+        RayCallback cb(from_, to_, q_);
+        cb.m_closestHitFraction = best;
+        btCollisionWorld::rayTestSingle(btTransform(btMatrix3x3::getIdentity(), from_),
+                                        btTransform(btMatrix3x3::getIdentity(), to_), o, shape, xf, cb);
+        if (!cb.hasHit() || !(cb.m_closestHitFraction < best)) return;
+        best = cb.m_closestHitFraction;
+        object = o;
+        normal = cb.m_hitNormalWorld;
+        this->shape = child < 0 ? cb.shape : body_of(o)->shape_of_child(child);
+    }
+
+    btVector3 from_, to_;
+    const Query& q_;
+    btAlignedObjectArray<const btDbvtNode*>& stack_;
+    btScalar best = 1;
+    const btCollisionObject* object = nullptr;
+    btVector3 normal{0, 0, 0};
     int shape = -1;
 };
 
@@ -212,6 +304,7 @@ struct World::Parts {
     std::vector<Body*> grids;                       // in the order they joined
     btAlignedObjectArray<const btDbvtNode*> stack;  // kept between queries
     btAlignedObjectArray<const btDbvtNode*> child_stack;
+    btAlignedObjectArray<const btDbvtNode*> ray_stack;
 };
 
 World::World() : parts_(std::make_unique<Parts>()) {
@@ -267,11 +360,11 @@ RayHit World::ray(const glm::vec3& from, const glm::vec3& to, const Query& q) co
     // Bullet looks only as far as the ground.
     const btVector3 end = a.lerp(b, ground.fraction);
     if (!(end - a).fuzzyZero()) {
-        RayCallback cb(a, end, q);
-        dyn_->rayTest(a, end, cb);
-        if (cb.hasHit())
-            return hit_of(cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_collisionObject, cb.shape,
-                          cb.m_closestHitFraction * ground.fraction);
+        RayGather gather(a, end, q, parts_->ray_stack);
+        parts_->broadphase.rayTest(a, end, gather);
+        if (gather.object)
+            return hit_of(a.lerp(end, gather.best), gather.normal, gather.object, gather.shape,
+                          gather.best * ground.fraction);
     }
     return ground_body ? grid_hit(ground, ground_body) : out;
 }
