@@ -63,10 +63,12 @@ void sync_folder(const std::string& path) {
     ::close(fd);
 }
 
+constexpr std::string_view TEMPORARY_SUFFIX = ".tmp-XXXXXX";
+
 bool write_atomic_mode(const std::string& target, std::string_view data, mode_t mode, std::string* why) {
     struct stat st {};
     if (::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return fail(why, "not a regular file");
-    std::string tmp = target + ".tmp-XXXXXX";
+    std::string tmp = target + std::string(TEMPORARY_SUFFIX);
     const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);  // O_CREAT | O_EXCL: never a planted link
     if (fd < 0) return fail(why, system_error());
     if (::fchmod(fd, mode) != 0) {
@@ -177,6 +179,19 @@ std::string write_target(const std::string& path) {
 
 bool write_file_atomic(const std::string& path, std::string_view data, std::string* why) {
     return write_atomic_mode(write_target(path), data, 0644, why);
+}
+
+void remove_temporaries(const std::string& path) {
+    const std::string target = write_target(path);
+    const std::string prefix = fs::path(target).filename().string() + ".tmp-";
+    const std::size_t length = prefix.size() + TEMPORARY_SUFFIX.size() - std::string_view(".tmp-").size();
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(parent_dir(target), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == length && name.compare(0, prefix.size(), prefix) == 0 && entry.is_regular_file(ec) &&
+            !entry.is_symlink(ec))
+            ::unlink(entry.path().c_str());
+    }
 }
 
 bool write_private_file_atomic(const std::string& path, std::string_view data, std::string* why) {

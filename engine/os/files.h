@@ -39,6 +39,9 @@ std::string write_target(const std::string& path);
 // onto the target and syncs the folder. The target must be a regular file or missing. On any
 // failure the temporary file is removed, the target stays as it was, and `why` says what failed.
 bool write_file_atomic(const std::string& path, std::string_view data, std::string* why = nullptr);
+// Removes the temporary files that writes of `path` left behind when the program was stopped
+// mid-write (regular files only; links are left alone). Only for the one writer of `path`.
+void remove_temporaries(const std::string& path);
 // Like write_file_atomic, and the file is readable and writable by its owner only; a link at
 // `path` is refused, never written through, so a secret cannot be sent elsewhere by one.
 bool write_private_file_atomic(const std::string& path, std::string_view data, std::string* why = nullptr);

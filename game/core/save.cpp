@@ -134,7 +134,10 @@ void Save::load_game() {
     data = default_data();
     write_blocked_ = false;
     std::string why;
-    if (!lock_.acquire(os::write_target(path_) + ".lock", &why)) {
+    if (lock_.acquire(os::write_target(path_) + ".lock", &why)) {
+        os::remove_temporaries(path_);
+        os::remove_temporaries(credentials_.path());
+    } else {
         logf("The profile {} is in use ({}); this copy of the game will not write it.", path_, why);
         write_blocked_ = true;
     }

@@ -213,6 +213,8 @@ TEST_F(HostileProfileTest, LinksPlantedAtTheOldTemporaryNamesAreNeverWrittenThro
 TEST_F(HostileProfileTest, ASecondCopyOfTheGameOnOneProfileWarnsAndDoesNotWrite) {
     write("{\"tokens\": 10}");
     save->load_game();
+    // Left by a copy that was killed mid-write; the second copy must not take it from under the first.
+    ASSERT_TRUE(os::write_file_atomic(save->path() + ".tmp-Ab12Cd", "{"));
     SceneTree other_tree;
     other_tree.root()->add<Db>();
     auto* other = other_tree.root()->add<Save>(save->path());
@@ -223,6 +225,7 @@ TEST_F(HostileProfileTest, ASecondCopyOfTheGameOnOneProfileWarnsAndDoesNotWrite)
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_THAT(out, HasSubstr("The profile " + save->path() + " is in use"));
     EXPECT_EQ(other->tokens(), 1010) << "it still reads the profile";
+    EXPECT_TRUE(os::exists(save->path() + ".tmp-Ab12Cd"));
     save->add_tokens(5);
     ASSERT_TRUE(save->save_game());
     EXPECT_EQ(rec_int(file_json(), "tokens"), 15);
@@ -296,6 +299,23 @@ TEST_F(HostileProfileTest, ALinkAtTheCredentialsIsNeitherReadNorWrittenThrough) 
     ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(os::read_file(planted).value_or(""), "{\"token\": \"someone-elses\"}");
     EXPECT_EQ(rec_str(file_json()["account"], "token"), "s3cret-token") << "kept in the profile instead";
+}
+
+TEST_F(HostileProfileTest, TemporaryFilesOfAKilledWriteAreClearedAtTheNextStart) {
+    write("{\"tokens\": 10}");
+    const std::string victim = dir.file("victim");
+    ASSERT_TRUE(os::write_file_atomic(victim, "keep"));
+    for (const char* name : {"save.json.tmp-Q1w2E3", "save.json.credentials.tmp-zzzzzz"})
+        ASSERT_TRUE(os::write_file_atomic(dir.file(name), "half"));
+    ASSERT_EQ(::symlink(victim.c_str(), dir.file("save.json.tmp-linked").c_str()), 0);
+    ASSERT_TRUE(os::write_file_atomic(dir.file("save.json.tmp-longer-name"), "other"));
+    save->load_game();
+    EXPECT_EQ(save->tokens(), 10);
+    EXPECT_FALSE(os::exists(dir.file("save.json.tmp-Q1w2E3")));
+    EXPECT_FALSE(os::exists(dir.file("save.json.credentials.tmp-zzzzzz")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("save.json.tmp-linked"))) << "links are left alone";
+    EXPECT_EQ(os::read_file(victim).value_or(""), "keep");
+    EXPECT_TRUE(os::exists(dir.file("save.json.tmp-longer-name"))) << "not a name a write uses";
 }
 
 }  // namespace
