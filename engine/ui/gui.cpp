@@ -606,7 +606,9 @@ void Gui::feed(const SDL_Event& ev) {
         case SDL_KEYUP: {
             mods_ = mods_from_sdl(ev.key.keysym.mod);
             if (ev.type == SDL_KEYUP) break;  // releases always reach the actions: none stays held
-            sdl_used_ = dispatch(InputEvent::key_press(key_from_sdl(ev.key.keysym.sym), mods_)) ||
+            InputEvent key = InputEvent::key_press(key_from_sdl(ev.key.keysym.sym), mods_);
+            key.scancode = ev.key.keysym.scancode;
+            sdl_used_ = dispatch(key) ||
                         dynamic_cast<TextEntry*>(focused()) != nullptr;
             break;
         }

@@ -38,6 +38,7 @@ struct InputEvent {
     bool pressed = false;   // button or key went down
     bool held = false;      // the left button is down during a move
     Key key = Key::Unknown;
+    int scancode = 0;  // keys: the key's position (SDL scancode), for choosing a key binding
     int mods = 0;      // Mod bits
     std::string text;  // typed text (UTF-8)
 

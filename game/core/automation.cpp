@@ -1,5 +1,7 @@
 #include "game/core/automation.h"
 
+#include <SDL2/SDL.h>
+
 #include <cmath>
 #include <memory>
 
@@ -139,6 +141,25 @@ void expose_automation(script::LuaScript& script, Game& game) {
             if (c.boolean(3, false)) entry->submit();
         }
         c.ret(entry != nullptr);
+    });
+
+    // press_key(name): a key by its SDL name ("Space", "K") goes down and up through the
+    // window's event queue, as the keyboard would send it; false for an unknown name.
+    script.expose("press_key", [](script::Call& c) {
+        const SDL_Scancode code = SDL_GetScancodeFromName(c.str(1).c_str());
+        if (code == SDL_SCANCODE_UNKNOWN) {
+            c.ret(false);
+            return;
+        }
+        for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event ev{};
+            ev.type = type;
+            ev.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            ev.key.keysym.scancode = code;
+            ev.key.keysym.sym = SDL_GetKeyFromScancode(code);
+            SDL_PushEvent(&ev);
+        }
+        c.ret(true);
     });
 
     script.expose("log", [](script::Call& c) { log_line(c.str(1)); });

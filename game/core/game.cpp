@@ -14,6 +14,7 @@
 #include "game/core/automation.h"
 #include "game/core/fx.h"
 #include "game/core/input_setup.h"
+#include "game/core/save.h"
 #include "game/core/scenes.h"
 #include "game/core/screen.h"
 #include "game/core/tech_db.h"
@@ -29,6 +30,7 @@ void Game::enter_tree() {
     if (started_) return;
     started_ = true;
     register_default_bindings(input::Actions::get());
+    if (Save* save = Save::ptr()) apply_saved_keys(input::Actions::get(), save->setting("keys"));
     reset_rules();
 
     auto* layer = add<ui::CanvasLayer>(ui::layers::FADE);

@@ -2,6 +2,10 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/log.h"
 #include "engine/input/actions.h"
 
 namespace zd::game {
@@ -74,7 +78,92 @@ bool is_mouse(const input::Binding& b) {
     return b.kind == input::InputKind::MouseButton || b.kind == input::InputKind::Wheel;
 }
 
+std::vector<input::Binding> keys_of(const input::Actions& actions, const std::string& action) {
+    std::vector<input::Binding> out;
+    for (const input::Binding& b : actions.bindings(action))
+        if (b.kind == input::InputKind::Key) out.push_back(b);
+    return out;
+}
+
+std::vector<input::Binding> default_keys(std::string_view action) {
+    std::vector<input::Binding> out;
+    for (const DefaultBinding& row : BINDINGS)
+        if (row.action == action && row.binding.kind == input::InputKind::Key) out.push_back(row.binding);
+    return out;
+}
+
+void set_keys(input::Actions& actions, const std::string& action, const std::vector<input::Binding>& keys) {
+    for (const input::Binding& b : keys_of(actions, action)) actions.remove_binding(action, b);
+    for (const input::Binding& b : keys) actions.add_binding(action, b);
+}
+
 }  // namespace
+
+bool is_rebindable(std::string_view action) {
+    return std::find(std::begin(REBINDABLE_ACTIONS), std::end(REBINDABLE_ACTIONS), action) !=
+           std::end(REBINDABLE_ACTIONS);
+}
+
+std::string key_names(const input::Actions& actions, const std::string& action) {
+    std::string out;
+    for (const input::Binding& b : keys_of(actions, action)) {
+        const char* name = SDL_GetScancodeName(static_cast<SDL_Scancode>(b.code));
+        if (!name || !*name) continue;
+        if (!out.empty()) out += " / ";
+        out += name;
+    }
+    return out.empty() ? "-" : out;
+}
+
+bool rebind_key(input::Actions& actions, const std::string& action, int scancode) {
+    if (!is_rebindable(action) || scancode <= SDL_SCANCODE_UNKNOWN || scancode >= SDL_NUM_SCANCODES) return false;
+    const char* name = SDL_GetScancodeName(static_cast<SDL_Scancode>(scancode));
+    if (!name || !*name) return false;
+    const input::Binding wanted = input::key(scancode);
+    const std::vector<input::Binding> previous = keys_of(actions, action);
+    for (std::string_view other : REBINDABLE_ACTIONS) {
+        const std::string o(other);
+        if (o != action && actions.has_binding(o, wanted)) {
+            actions.remove_binding(o, wanted);
+            for (const input::Binding& b : previous) actions.add_binding(o, b);
+        }
+    }
+    set_keys(actions, action, {wanted});
+    return true;
+}
+
+void apply_saved_keys(input::Actions& actions, const Record& keys) {
+    if (!keys.is_object()) {
+        if (!keys.is_null()) log_line("Setting keys is not a table of keys; using the default keys.");
+        return;
+    }
+    for (auto it = keys.begin(); it != keys.end(); ++it) {
+        const std::string& action = it.key();
+        const Record& value = it.value();
+        const SDL_Scancode code =
+            value.is_string() ? SDL_GetScancodeFromName(value.get<std::string>().c_str()) : SDL_SCANCODE_UNKNOWN;
+        if (!is_rebindable(action) || code == SDL_SCANCODE_UNKNOWN) {
+            logf("Saved key for {} skipped: not a known action and key.", action);
+            continue;
+        }
+        rebind_key(actions, action, code);
+    }
+}
+
+void reset_keys(input::Actions& actions) {
+    for (std::string_view action : REBINDABLE_ACTIONS) set_keys(actions, std::string(action), default_keys(action));
+}
+
+Record saved_keys(const input::Actions& actions) {
+    Record out = Record::object();
+    for (std::string_view a : REBINDABLE_ACTIONS) {
+        const std::string action(a);
+        const std::vector<input::Binding> keys = keys_of(actions, action);
+        if (keys == default_keys(a) || keys.size() != 1) continue;
+        out[action] = SDL_GetScancodeName(static_cast<SDL_Scancode>(keys.front().code));
+    }
+    return out;
+}
 
 std::span<const DefaultBinding> default_bindings() {
     return BINDINGS;

@@ -16,10 +16,10 @@
 
 namespace zd::game {
 
-const std::array<std::string_view, 16> Save::SETTING_KEYS = {
+const std::array<std::string_view, 17> Save::SETTING_KEYS = {
     "volume", "sens", "fov", "mode", "touch_mode", "aim_assist", "invert_y", "deadzone",
     "pad_sens", "vibration", "quality", "player_name", "touch_scale", "show_fps", "left_handed",
-    "fullscreen"};
+    "fullscreen", "keys"};
 const std::array<std::string_view, 10> Save::EQUIP_SLOTS = {
     "skin", "hat", "back", "face", "trail", "emote", "run", "pet", "glider", "pickaxe"};
 const std::array<std::string_view, 5> Save::STARTER_ITEMS = {
@@ -87,7 +87,7 @@ Record Save::default_data() {
                      {"invert_y", false},   {"deadzone", 0.2},    {"pad_sens", 1.0},
                      {"vibration", true},   {"quality", "auto"},  {"player_name", "Player"},
                      {"touch_scale", 1.0},  {"show_fps", false},  {"left_handed", false},
-                     {"fullscreen", false}};
+                     {"fullscreen", false}, {"keys", Record::object()}};
     d["progress"] = {{"xp", 0},
                      {"claimed_tiers", Record::array()},
                      {"quests", Record::object()},

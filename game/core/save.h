@@ -26,7 +26,7 @@ public:
     static constexpr std::size_t MAX_FILE_BYTES = 8u << 20;
     // Backups of files that did not parse: .corrupt, then .corrupt.2 and on; none is replaced.
     static constexpr int MAX_BACKUPS = 20;
-    static const std::array<std::string_view, 16> SETTING_KEYS;
+    static const std::array<std::string_view, 17> SETTING_KEYS;
     static const std::array<std::string_view, 10> EQUIP_SLOTS;
     static const std::array<std::string_view, 5> STARTER_ITEMS;
 

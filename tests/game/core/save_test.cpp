@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         RepairCase{"unowned equipped item", R"({"equipped": {"hat": "hat_crown", "emote": "emote_wave"}})", "/equipped/hat", R"("")"},
         RepairCase{"equipped id that is no text", R"({"equipped": {"hat": 5}})", "/equipped/hat", R"("")"},
         RepairCase{"value of another kind ignored", R"({"settings": {"volume": "loud", "fov": 90}})", "/settings",
-                   R"({"volume": 0.8, "sens": 1.0, "fov": 90, "mode": "br", "touch_mode": "auto", "aim_assist": 0.5, "invert_y": false, "deadzone": 0.2, "pad_sens": 1.0, "vibration": true, "quality": "auto", "player_name": "Player", "touch_scale": 1.0, "show_fps": false, "left_handed": false, "fullscreen": false})"},
+                   R"({"volume": 0.8, "sens": 1.0, "fov": 90, "mode": "br", "touch_mode": "auto", "aim_assist": 0.5, "invert_y": false, "deadzone": 0.2, "pad_sens": 1.0, "vibration": true, "quality": "auto", "player_name": "Player", "touch_scale": 1.0, "show_fps": false, "left_handed": false, "fullscreen": false, "keys": {}})"},
         RepairCase{"unknown keys carried", R"({"last_address": "10.0.0.2:9080", "future": {"a": 1}})", "/future", R"({"a": 1})"},
         RepairCase{"mastery replaced whole", R"({"mastery": {"arc": 12}})", "/mastery", R"({"arc": 12})"}),
     [](const auto& info) {

@@ -36,13 +36,15 @@ case "$scenario" in
     ZD_SHOT=out.png ZD_FRAMES=3 timeout 60 "$game" >out.txt 2>&1 || fail "exit status $?"
     grep -qx "Save file corrupt, starting fresh (backup kept)." out.txt || fail "no warning"
     [ "$(cat save.json.corrupt)" = '{"tokens": 12,' ] || fail "no backup copy"
-    [ "$(cat save.json)" = '{"tokens": 12,' ] || fail "the broken file was replaced without a write"
+    # Opening the menu draws the day's quests and writes them: a fresh profile takes the
+    # broken one's place, whose bytes stay in the backup.
+    grep -q '"tokens": 500' save.json || fail "no fresh profile was written in place of the broken one"
     ;;
   script_snap_quit)
     cat >script.lua <<'LUA'
 function run()
   assert(current_screen() == "menu", "starts on the menu")
-  assert(press_button("PLAY"), "the menu has a PLAY button")
+  assert(press_button("PLAY  -  BATTLE ROYALE"), "the menu has a PLAY button")
   wait_seconds(1.0)
   assert(current_screen() == "match", "PLAY opened the match, not " .. current_screen())
   go_to("menu")
