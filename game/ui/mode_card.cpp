@@ -9,6 +9,7 @@ namespace zd::game {
 ModeCard::ModeCard(std::string mode) : mode_(std::move(mode)) {
     focus_mode = ui::FocusMode::All;
     set_min_size({0, 52});
+    if (const ModeInfo* info = find_mode(mode_)) text = std::string(info->name);
     button_down.connect(this, [this] {
         pointer_press_ = true;
         down_selected_ = selected_;

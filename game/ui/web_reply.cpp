@@ -53,7 +53,7 @@ std::optional<FriendsList> read_friends(const Record& reply) {
     FriendsList out;
     for (const Record& entry : *list) {
         FriendRow row;
-        row.name = cut_text(reply_text(entry, "name"), PLAYER_NAME_MAX);
+        row.name = cut_text(reply_text(entry, "name"), FRIEND_NAME_MAX);
         if (row.name.empty()) continue;
         const auto online = entry.find("online");
         row.online = online != entry.end() && online->is_boolean() && online->get<bool>();

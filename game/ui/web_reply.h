@@ -15,6 +15,7 @@
 namespace zd::game {
 
 inline constexpr std::size_t REPLY_TEXT_MAX = 400;  // characters of one shown text
+inline constexpr std::size_t FRIEND_NAME_MAX = 24;
 
 // The field as one plain line of at most 400 characters; "" when the reply is no object or
 // the field is missing or not a text.
