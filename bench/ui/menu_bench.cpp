@@ -2,8 +2,12 @@
 // the interface and the game's services. Run it under a display on one software-renderer
 // thread for the slowest case that must hold 60 frames a second (under 16 ms):
 //   LP_NUM_THREADS=1 xvfb-run -a -s "-screen 0 1280x720x24" bench/ui/bench_menu
+// BM_MenuStart is the time from the start (window, services) to the first drawn menu frame;
+// the goal is under 0.5 s.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -42,6 +46,40 @@ void BM_MenuFrame(benchmark::State& state) {
     std::filesystem::remove(save);
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_MenuStart(benchmark::State& state) {
+    const std::string save = (std::filesystem::temp_directory_path() / "zd_bench_menu_start.json").string();
+    ::setenv("ZD_SAVE", save.c_str(), 1);
+    ::setenv("ZD_OFFLINE", "1", 1);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        App app(AppConfig{.width = 1280, .height = 720});
+        if (app.headless()) {
+            state.SkipWithError("no display: run under xvfb-run");
+            return;
+        }
+        Node* root = app.tree().root();
+        root->add<Renderer>();
+        root->add<ui::Gui>();
+        root->add<ui::UiRenderer>();
+        install_services(root);
+        auto* host = root->add<ui::CanvasLayer>(ui::layers::SCREENS)->add<ui::Control>();
+        host->set_full_rect();
+        const auto services = std::chrono::steady_clock::now();
+        Game::get().start(host);
+        const auto built = std::chrono::steady_clock::now();
+        app.iterate();  // lays out and draws the menu's first frame
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        std::printf("  window and services %.3f s, menu built %.3f s, first frame %.3f s\n",
+                    std::chrono::duration<double>(services - start).count(),
+                    std::chrono::duration<double>(built - services).count(),
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - built).count());
+        state.SetIterationTime(took.count());
+        std::printf("start to first drawn menu frame: %.3f s\n", took.count());
+    }
+    std::filesystem::remove(save);
+}
+BENCHMARK(BM_MenuStart)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 }  // namespace
 }  // namespace zd::game

@@ -62,6 +62,26 @@ LUA
     is_png menu.png || fail "menu.png is not a PNG"
     [ -f save.json ] || fail "save_game wrote nothing"
     ;;
+  menu_walk)
+    here=$(dirname "$(readlink -f "$0")")
+    shots="${ZD_E2E_SHOTS:-$work/shots}"
+    mkdir -p "$shots"
+    # Level 3, and today's quest "Play 3 matches" done but not claimed.
+    today=$(date +%F)
+    cat >save.json <<JSON
+{"progress": {"xp": 810, "quest_day": "$today",
+  "quests": {"matches3": {"id": "matches3", "text": "Play 3 matches", "stat": "matches", "target": 3, "reward": 100}},
+  "quest_progress": {"matches3": 3}}}
+JSON
+    ZD_SCRIPT="$here/menu_walk.lua" ZD_E2E_SHOTS="$shots" timeout 90 "$game" >out.txt 2>&1 || fail "walk: exit status $?"
+    grep -qx "WALK done" out.txt || fail "the walk did not finish"
+    for page in play quests season settings reset controls; do
+      grep -qx "SNAP $shots/$page.png" out.txt || fail "no snap of $page"
+      is_png "$shots/$page.png" || fail "$page.png is not a PNG"
+    done
+    ZD_SCRIPT="$here/menu_restart.lua" timeout 90 "$game" >out.txt 2>&1 || fail "restart: exit status $?"
+    grep -qx "RESTART done" out.txt || fail "the restart check did not finish"
+    ;;
   script_broken)
     ZD_SCRIPT=missing.lua timeout 60 "$game" >out.txt 2>&1
     [ $? -ne 0 ] || fail "a script that cannot load must fail the run"
