@@ -235,6 +235,9 @@ bool cast_capsule(const UprightCapsule& capsule, const glm::vec3& motion, const 
         const vec3& a = tri[i];
         const vec3& b = tri[(i + 1) % 3];
         for (const vec3& s : {up, -up}) {
+            // The edges and corners at this end of the axis lie in a slab along the plane.
+            const float at_plane = s.y * n.y;
+            if (std::min(s0, s1) > at_plane + r || std::max(s0, s1) < at_plane - r) continue;
             float along = 0.0f;
             float t = enter_cylinder(d, dd, a + s, b + s, r, along);
             if (t >= 0.0f && t < best) take(t, a + (b - a) * along, (d * t - (a + s + (b - a) * along)) / r);

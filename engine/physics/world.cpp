@@ -313,6 +313,9 @@ World::World() : parts_(std::make_unique<Parts>()) {
     dyn_ = new btDiscreteDynamicsWorld(&parts_->dispatcher, &parts_->broadphase, &parts_->solver,
                                        &parts_->config);
     dyn_->getPairCache()->setOverlapFilterCallback(&parts_->filter);
+    // Pairs for the simulation are found when it steps, not each time a moved body updates its
+    // box (a character moves many times between steps).
+    parts_->broadphase.m_deferedcollide = true;
     dyn_->setGravity(to_bt(gravity_));
 }
 
