@@ -60,7 +60,9 @@ void CharacterStage::build() {
     auto* sun = root3d_->add<DirectionalLight3D>();
     sun->set_rotation({-40.0f * DEG, 35.0f * DEG, 0.0f});
     sun->energy = 1.2f;
-    sun->shadow_enabled = true;
+    // No shadow map: redrawn for the picture every frame it cost a third of a software
+    // renderer's frame.
+    sun->shadow_enabled = false;
     rim_ = root3d_->add<OmniLight3D>();
     rim_->set_position({-2.2f, 2.0f, -2.0f});
     rim_->color = Color(0.4f, 0.7f, 1.0f, 1);

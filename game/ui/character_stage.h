@@ -28,7 +28,7 @@ public:
     static constexpr float MIN_DIST = 1.8f, MAX_DIST = 7.0f, WHEEL_STEP = 0.25f;
     static constexpr float MIN_PITCH = -0.2f, MAX_PITCH = 0.6f;
     // The longest side of the picture in pixels; larger stages stretch it.
-    static constexpr int MAX_PICTURE = 720;
+    static constexpr int MAX_PICTURE = 480;
 
     CharacterStage();
     ~CharacterStage() override;
