@@ -48,6 +48,12 @@ void Fighter::enter_tree() {
     body->apply_look(look.is_object() && !look.empty() ? look : default_look(), look_over);
     body->run_style = run_style;
     character = static_cast<Character*>(add_child(std::move(body)));
+    // What was carried before the body existed goes to its anchors now; the hand's weapon is
+    // taken up.
+    for (Weapon* w : slots)
+        if (w) w->mount(mount_point());
+    for (Weapon* g : gadgets) g->mount(character->joint("back_mount"));
+    if (Weapon* w = current_weapon(); w && !w->is_selected()) w->on_select();
     apply_size();
     air_jumps_left_ = static_cast<int>(std::floor(rule(RuleKey::air_jumps)));
 }

@@ -199,5 +199,15 @@ TEST(FighterHotbar, WeaponsAndAbilitiesGetInputOnlyInControl) {
     EXPECT_FALSE(f.intents.want_reload) << "a reload lives one step";
 }
 
+TEST(FighterHotbar, WeaponsGivenBeforeJoiningAreTakenUpOnJoining) {
+    Stage s;
+    auto f = std::make_unique<Fighter>();
+    f->set_slot(0, weapon("p", &s.log));
+    f->set_slot(2, weapon("q", &s.log));
+    EXPECT_TRUE(s.log.empty()) << "no hand to hold it yet";
+    s.tree.root()->add_child(std::move(f));
+    EXPECT_EQ(s.log, std::vector<std::string>{"p:select"});
+}
+
 }  // namespace
 }  // namespace zd::game

@@ -400,6 +400,22 @@ TEST(FighterMovement, FacingAndMoveLocal) {
     EXPECT_NEAR(f.face_yaw, 1.0f, 0.01f) << "standing, it turns to the aim";
 }
 
+TEST(FighterMovement, DistantBodiesLoseDetail) {
+    Stage s;
+    Fighter& player = s.add();
+    player.is_player = true;
+    s.player = &player;
+    const float far = s.game.quality.bot_lod;
+    Fighter& near = s.add({far * 0.3f, 0, 0});
+    Fighter& mid = s.add({far * 0.6f, 0, 0});
+    Fighter& away = s.add({far * 1.2f, 0, 0});
+    s.steps(90);  // every check comes within 1.4 s
+    EXPECT_EQ(near.character->lod(), 0);
+    EXPECT_EQ(mid.character->lod(), 1);
+    EXPECT_EQ(away.character->lod(), 2);
+    EXPECT_EQ(player.character->lod(), 0);
+}
+
 TEST(FighterMovement, EmotesOnlyFromTheCatalogue) {
     Stage s;
     Fighter& f = settled(s);
