@@ -1,5 +1,6 @@
 // Terrain build time on the worker pool and on one thread, 10,000 ray queries and 1,000
-// move-and-slide steps on the built island (ground, trees and rocks).
+// move-and-slide steps on the built island (ground, trees and rocks, the places' houses), in
+// the open and among the houses of a place.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "engine/core/scene_tree.h"
 #include "engine/physics/character_body.h"
 #include "engine/physics/world.h"
+#include "game/world/pois.h"
 #include "game/world/props.h"
 #include "game/world/terrain.h"
 
@@ -29,14 +31,17 @@ void BM_TerrainBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_TerrainBuild)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The island in a scene tree: its collider and the tree bodies in the physics world.
+// The island in a scene tree: its collider, the tree bodies and the places in the physics world.
 struct World {
     SceneTree tree;
     Terrain* terrain = nullptr;
+    Pois* pois = nullptr;
     World() {
         terrain = tree.root()->add<Terrain>();
         terrain->generate_now();
         tree.root()->add<Props>()->populate_now(*terrain);
+        pois = tree.root()->add<Pois>();
+        pois->build_now(*terrain);
     }
 };
 
@@ -76,14 +81,15 @@ void BM_Rays10k(benchmark::State& state) {
 }
 BENCHMARK(BM_Rays10k)->Unit(benchmark::kMillisecond);
 
-void BM_MoveAndSlide1000(benchmark::State& state) {
+// A fighter's capsule run round a circle 37 m across from `start`, driven like the fighters'.
+void run_circles(benchmark::State& state, const glm::vec3& start) {
     World& w = world();
     auto* body = w.tree.root()->add<physics::CharacterBody>();
     body->set_capsule(0.36f, 1.78f, 0.89f);
     body->floor_max_angle = 52.0f * 3.14159265f / 180.0f;
     body->floor_snap_length = 0.55f;
     for (auto _ : state) {
-        body->set_position({-120.0f, w.terrain->height_at(-120.0f, 200.0f) + 0.05f, 200.0f});
+        body->set_position(start);
         for (int i = 0; i < 1000; ++i) {
             const float a = i * 0.004f;
             glm::vec3 v = body->velocity;
@@ -98,7 +104,18 @@ void BM_MoveAndSlide1000(benchmark::State& state) {
     body->queue_free();
     w.tree.step();
 }
+
+void BM_MoveAndSlide1000(benchmark::State& state) {
+    const Terrain& t = *world().terrain;
+    run_circles(state, {-120.0f, t.height_at(-120.0f, 200.0f) + 0.05f, 200.0f});
+}
 BENCHMARK(BM_MoveAndSlide1000)->Unit(benchmark::kMillisecond);
+
+// From the floor of a place's first house, out through its walls and among the others.
+void BM_MoveAndSlideAmongHouses1000(benchmark::State& state) {
+    run_circles(state, world().pois->houses.front() + glm::vec3(0.0f, 0.05f, 0.0f));
+}
+BENCHMARK(BM_MoveAndSlideAmongHouses1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zd::game
