@@ -33,6 +33,8 @@ struct Color {
     Color darkened(float f) const { return {r * (1 - f), g * (1 - f), b * (1 - f), a}; }
     Color lightened(float f) const { return {r + (1 - r) * f, g + (1 - g) * f, b + (1 - b) * f, a}; }
     Color with_alpha(float alpha) const { return {r, g, b, alpha}; }
+    // All four channels times k: over-bright values glow when blended additively.
+    Color times(float k) const { return {r * k, g * k, b * k, a * k}; }
     Color lerp(const Color& o, float t) const {
         return {r + (o.r - r) * t, g + (o.g - g) * t, b + (o.b - b) * t, a + (o.a - a) * t};
     }

@@ -7,6 +7,7 @@
 
 #include "engine/core/color.h"
 #include "engine/physics/body.h"
+#include "game/combat/damage.h"
 #include "game/world/build_grid.h"
 #include "game/world/owned_hook.h"
 
@@ -20,7 +21,7 @@ class BuiltPiece;
 // Grid key → the piece standing in that cell.
 using BuildCells = std::map<std::string, Weak<BuiltPiece>>;
 
-class BuiltPiece : public physics::StaticBody {
+class BuiltPiece : public physics::StaticBody, public PropTarget {
 public:
     static constexpr float BASE_HP = 150.0f;
 
@@ -39,12 +40,12 @@ public:
     float hp = 0.0f, max_hp = 0.0f;
     std::string grid_key;
     int net_id = 0;
-    bool broken() const { return broken_; }
+    bool broken() const override { return broken_; }
     // The cells this piece is entered in (the match's, which outlive it); it leaves them when it
     // breaks. An entry whose piece is gone counts as a free cell.
     BuildCells* cells = nullptr;
 
-    bool take_hit(float dmg, Node* source = nullptr, const glm::vec3& point = {});
+    bool take_hit(float dmg, Node* source = nullptr, const glm::vec3& point = {}) override;
     void break_apart();
     // The colour at a share of health left: #c69a5c at full, #5a3a20 at none.
     static Color color_at(float health_share);

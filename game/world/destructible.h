@@ -9,6 +9,7 @@
 
 #include "engine/physics/body.h"
 #include "engine/render/mesh.h"
+#include "game/combat/damage.h"
 #include "game/world/owned_hook.h"
 
 namespace zd {
@@ -27,7 +28,7 @@ struct PropTypeInfo {
     glm::vec3 box;  // collider, standing on the prop's position
 };
 
-class Destructible : public physics::StaticBody {
+class Destructible : public physics::StaticBody, public PropTarget {
 public:
     static const PropTypeInfo& info(PropType t);
 
@@ -47,10 +48,10 @@ public:
     PropType type = PropType::crate;
     float hp = 0.0f;
     int net_id = -1;
-    bool broken() const { return broken_; }
+    bool broken() const override { return broken_; }
 
     // A hit of dmg (the caller's multipliers included); false when it no longer counts.
-    bool take_hit(float dmg, Node* source = nullptr, const glm::vec3& point = {});
+    bool take_hit(float dmg, Node* source = nullptr, const glm::vec3& point = {}) override;
     // Breaks it at once (ramming, strength blows).
     void smash(Node* source = nullptr);
     // A client's break on the server's word: effects only.

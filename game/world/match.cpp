@@ -1,6 +1,9 @@
 #include "game/world/match.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/scene_tree.h"
+#include "game/actors/fighter.h"
 #include "game/core/fx.h"
 #include "game/core/game.h"
 #include "game/world/destructible.h"
@@ -39,6 +42,24 @@ void Match::exit_tree() {
     game->reset_rules();
     if (Fx* fx = Fx::ptr()) fx->reset_time();
     if (tree()) tree()->set_paused(false);
+}
+
+void Match::register_fighter(Fighter& f) {
+    fighters.push_back(&f);
+    f.died.connect(this, [this](Fighter& victim, Fighter* killer) { on_fighter_died(victim, killer); });
+}
+
+void Match::on_fighter_died(Fighter& victim, Fighter* killer) {
+    Fx* fx = Fx::ptr();
+    if (!fx) return;
+    if (killer)
+        fx->kill_feed.emit(fmt::format("{} eliminated {}", killer->display_name, victim.display_name),
+                           Color(1, 1, 1, 1));
+    else if (victim.last_source)
+        fx->kill_feed.emit(fmt::format("{} was finished by the storm", victim.display_name),
+                           Color(1, 1, 1, 1));
+    else
+        fx->kill_feed.emit(fmt::format("{} was lost to the storm", victim.display_name), Color(1, 1, 1, 1));
 }
 
 }  // namespace zd::game

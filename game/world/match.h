@@ -1,8 +1,10 @@
 #pragma once
 // The running match, the screen "match". It registers itself with the shell while it is in the
 // scene, so every part can reach it through `match_ctx`.
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/node.h"
 #include "game/core/screen.h"
@@ -10,6 +12,7 @@
 
 namespace zd::game {
 
+class Fighter;
 class Loot;
 class Pois;
 class Storm;
@@ -25,6 +28,10 @@ public:
     static void reset_world_hooks();
 
     std::string mode;
+    // The seed every peer shares; weapons draw their scatter from generators seeded by it.
+    std::uint64_t seed = 0;
+    // Every fighter of the match, living or dead, in the order they joined it.
+    std::vector<Fighter*> fighters;
     Loot* loot = nullptr;
     Pois* pois = nullptr;
     Storm* storm = nullptr;
@@ -32,6 +39,12 @@ public:
 
     // One fresh floor item tossed from 0.2 m above pos (a broken crate's).
     void spawn_loot_at(const glm::vec3& pos);
+
+    // Joins a fighter to the match: it is listed in `fighters` and its death reaches the match.
+    void register_fighter(Fighter& f);
+
+private:
+    void on_fighter_died(Fighter& victim, Fighter* killer);
 };
 
 }  // namespace zd::game

@@ -1,0 +1,162 @@
+// Guns in a fighter's hands: shots through the cycle, pellets, and aims that no ray can take.
+#include "game/combat/gun_weapon.h"
+
+#include <gtest/gtest.h>
+
+#include "combat_stage.h"
+#include "game/combat/beam_weapons.h"
+#include "support/alloc_count.h"
+
+namespace zd::game {
+namespace {
+
+using test::CombatStage;
+
+struct Tracers {
+    explicit Tracers(Fx& fx) {
+        fx.mirror = [this](const FxCall& call) {
+            if (call.name == "tracer") ++count;
+        };
+    }
+    int count = 0;
+};
+
+TEST(GunWeapon, AimsNoRayCanTakeFireNothing) {
+    const float nan = std::nanf("");
+    for (const char* id : {"ar", "shotgun"}) {
+        CombatStage s;
+        Tracers tracers(*s.fx);
+        Fighter& f = s.fighter({0, 0, 0});
+        Fighter& target = s.fighter({0, 0, -8});
+        GunWeapon& gun = s.arm<GunWeapon>(f, id);
+        s.steps(1);
+        f.intents.aim_yaw = nan;
+        f.intents.has_aim_target = false;
+        f.intents.in_fire = true;
+        s.steps(1);
+        EXPECT_EQ(tracers.count, 0) << id;
+        EXPECT_EQ(gun.magazine(), gun.tuning().mag_size - 1) << id << ": the round is spent";
+        EXPECT_DOUBLE_EQ(target.hp, 100.0) << id;
+        // A direct call with no direction at all.
+        EXPECT_FALSE(gun.hitscan({0, 1, 0}, {0, 0, 0}, 50, 10, Color()));
+        EXPECT_FALSE(gun.hitscan({nan, 1, 0}, {0, 0, -1}, 50, 10, Color()));
+        EXPECT_EQ(tracers.count, 0) << id;
+    }
+}
+
+TEST(GunWeapon, ShotgunPelletsFallOffWithDistance) {
+    struct Case {
+        float distance;
+        double min_dealt, max_dealt;
+    };
+    // 9 pellets of 9 at range 45 (13.5 on the head): near full at 2 m; at 20 m each does at most
+    // 9 × (1 − 19.5/63) on the body.
+    for (const Case& c :
+         {Case{2.0f, 70.0, 9 * 9 * 1.5}, Case{20.0f, 0.0, 9 * 9 * (1.0 - 19.5 / 63.0) + 1e-6}}) {
+        CombatStage s;
+        Tracers tracers(*s.fx);
+        Fighter& f = s.fighter({0, 0, 0});
+        Fighter& target = s.fighter({0, 0, -c.distance});
+        s.arm<GunWeapon>(f, "shotgun");
+        s.steps(1);
+        CombatStage::aim_at(f, f.global_position() + glm::vec3(0, 1.4f, -c.distance));
+        f.intents.in_fire = true;
+        s.steps(1);
+        const double dealt = 100.0 - target.hp;
+        EXPECT_GE(dealt, c.min_dealt) << c.distance;
+        EXPECT_LE(dealt, c.max_dealt) << c.distance;
+        EXPECT_EQ(tracers.count, 5) << "tracers for the first five pellets only";
+    }
+}
+
+TEST(GunWeapon, ReloadsFromTheHoldersPool) {
+    CombatStage s;
+    Fighter& f = s.fighter({0, 0, 0});
+    GunWeapon& ar = s.arm<GunWeapon>(f, "ar");
+    f.ammo[Ammo::light] = 5;
+    ar.set_magazine(0);
+    s.steps(1);
+    f.intents.want_reload = true;
+    s.steps(1);
+    EXPECT_TRUE(ar.cycle.reloading);
+    s.steps(2 * 60);
+    EXPECT_EQ(ar.magazine(), 5);
+    EXPECT_EQ(f.ammo_of(Ammo::light), 0);
+    // Put away during a reload: nothing is lost.
+    ar.set_magazine(1);
+    f.ammo[Ammo::light] = 40;
+    f.intents.want_reload = true;
+    s.steps(30);
+    f.set_slot(2, WeaponFactory::create("pistol", f));
+    f.select_slot(2);
+    EXPECT_FALSE(ar.cycle.reloading);
+    EXPECT_EQ(ar.magazine(), 1);
+    EXPECT_EQ(f.ammo_of(Ammo::light), 40);
+}
+
+TEST(ArcWeapon, ChainsFromAKillToTwoMore) {
+    CombatStage s;
+    Fighter& f = s.fighter({0, 0, 0});
+    Fighter& first = s.fighter({0, 0, -10});
+    Fighter& second = s.fighter({5, 0, -11});
+    Fighter& third = s.fighter({9, 0, -15});
+    Fighter& fourth = s.fighter({9, 0, -24.5f});  // 9.5 m from the third: out of reach
+    first.hp = 5.0;
+    s.arm<GunWeapon>(f, "arc");
+    s.steps(1);
+    CombatStage::aim_at(f, f.global_position() + glm::vec3(0, 1.4f, -10));
+    f.intents.in_fire = true;
+    s.steps(1);
+    EXPECT_FALSE(first.alive);
+    EXPECT_NEAR(100.0 - second.hp, 12 * 0.65, 1e-6);
+    EXPECT_NEAR(100.0 - third.hp, 12 * 0.65, 1e-6);
+    EXPECT_DOUBLE_EQ(fourth.hp, 100.0);
+}
+
+TEST(ArcWeapon, ABoltIntoAWallDoesNotChain) {
+    CombatStage s;
+    Fighter& f = s.fighter({0, 0, 0});
+    Fighter& near_wall = s.fighter({1.5f, 0, -9});
+    s.wall({0, 1, -8}, {2, 4, 0.3f});
+    s.arm<GunWeapon>(f, "arc");
+    s.steps(1);
+    CombatStage::aim_at(f, f.global_position() + glm::vec3(0, 1.4f, -10));
+    f.intents.in_fire = true;
+    s.steps(1);
+    EXPECT_DOUBLE_EQ(near_wall.hp, 100.0);
+}
+
+TEST(PrismWeapon, PassesThroughOnceAndRicochets) {
+    CombatStage s;
+    Fighter& f = s.fighter({0, 0, 0});
+    Fighter& target = s.fighter({0, 0, -5});
+    // A wall behind the target throws the beam back through it.
+    s.wall({0, 1.4f, -10}, {4, 4, 0.3f});
+    s.arm<GunWeapon>(f, "prism");
+    int tracers = 0;
+    s.fx->mirror = [&](const FxCall& call) { tracers += call.name == "tracer"; };
+    s.steps(1);
+    CombatStage::aim_at(f, f.global_position() + glm::vec3(0, 1.4f, -5));
+    f.intents.in_fire = true;
+    s.steps(1);
+    EXPECT_NEAR(100.0 - target.hp, 22.0, 1e-6);
+    EXPECT_EQ(tracers, 4) << "to the target, to the wall, back through it unharmed, and out";
+}
+
+TEST(WeaponStep, IdleStepsAllocateNothing) {
+    for (const char* id : {"ar", "shotgun", "bow", "prism", "pickaxe", "bandage"}) {
+        CombatStage s;
+        Fighter& f = s.fighter({0, 0, 0});
+        Weapon& w = s.arm<Weapon>(f, id);
+        s.steps(2);
+        zd::test::AllocCount allocs;
+        for (int i = 0; i < 120; ++i) {
+            w.tick(1.0 / 60.0, {});
+            w.background_tick(1.0 / 60.0);
+        }
+        EXPECT_EQ(allocs.count(), 0u) << id;
+    }
+}
+
+}  // namespace
+}  // namespace zd::game
