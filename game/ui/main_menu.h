@@ -21,6 +21,7 @@
 
 namespace zd::game {
 
+class CharacterStage;
 class ModeCard;
 
 class MainMenu : public ui::Control, public Screen {
@@ -108,7 +109,8 @@ private:
     Weak<ui::Button> play_button_;
     Color play_color_ = Color(1, 0.69f, 0.18f, 1);
     Weak<ui::Label> desc_label_, tag_label_, skin_label_;
-    Weak<ui::Control> hero_, stage_, right_column_;
+    Weak<ui::Control> hero_, right_column_;
+    Weak<CharacterStage> stage_;
     Weak<ui::VBox> announce_holder_;
 
     Weak<ui::Control> news_card_;

@@ -11,6 +11,7 @@
 #include "game/core/game.h"
 #include "game/core/progress.h"
 #include "game/core/save.h"
+#include "game/ui/item_card.h"
 #include "game/ui/kit.h"
 #include "game/ui/main_menu.h"
 #include "game/ui/menu_account.h"
@@ -209,10 +210,7 @@ std::unique_ptr<ui::Control> MainMenu::build_deals() {
             const glm::vec2 s = raw->size();
             c.style_box({{0, 0}, s}, Kit::box(rc.darkened(0.72f), 8));
             c.rect({{0, s.y - 4}, {s.x, 4}}, rc);
-            // The item's rarity gem until its icon can be drawn.
-            const glm::vec2 m{s.x * 0.5f, 30};
-            c.polygon({m + glm::vec2(0, -18), m + glm::vec2(16, 0), m + glm::vec2(0, 18), m + glm::vec2(-16, 0)},
-                      rc.with_alpha(0.85f));
+            ItemCard::draw_icon(c, it, {{(s.x - 54) * 0.5f, 4}, {54, 54}});
             c.text({s.x * 0.5f, 74}, rec_str(it, "name"), 12, Color(1, 1, 1, 1), ui::HAlign::Center, s.x - 8);
             const bool owned = Save::get().owns(id);
             c.text({s.x * 0.5f, 92}, owned ? "OWNED" : "◆ " + Kit::_commas(Economy::get().price(id)), 12,
@@ -404,13 +402,11 @@ std::unique_ptr<ui::Control> MainMenu::build_tier_card(int tier) {
     Kit::put(col, Kit::label("LEVEL " + std::to_string(tier), 15, unlocked ? Kit::ACCENT : Kit::DIM, ui::HAlign::Center));
     auto* icon = col->add<ui::Control>();
     icon->set_min_size({0, 110});
-    const int rarity = has_item ? static_cast<int>(rec_int(Db::get().get_item(reward.item), "rarity")) : -1;
-    icon->on_draw = [icon, rarity](ui::Canvas& c) {
+    const std::string item_id = has_item ? reward.item : "";
+    icon->on_draw = [icon, item_id](ui::Canvas& c) {
         const glm::vec2 m = icon->size() * 0.5f;
-        if (rarity >= 0) {
-            const Color rc = Db::rarity_color(rarity);
-            c.circle(m, 40, rc.darkened(0.6f));
-            c.polygon({m + glm::vec2(0, -30), m + glm::vec2(26, 0), m + glm::vec2(0, 30), m + glm::vec2(-26, 0)}, rc);
+        if (!item_id.empty()) {
+            ItemCard::draw_icon(c, Db::get().get_item(item_id), {m - glm::vec2(50, 50), {100, 100}});
         } else {
             c.circle(m, 30, Kit::ACCENT);
             c.circle(m, 20, Kit::ACCENT.darkened(0.25f));

@@ -2,13 +2,14 @@
 // the character plate and the right column of panels.
 #include <cmath>
 
+#include "engine/core/scene_tree.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/gui.h"
 #include "game/core/db.h"
 #include "game/core/game.h"
 #include "game/core/save.h"
 #include "game/core/soccer_db.h"
-#include "game/ui/counted_text.h"
+#include "game/ui/character_stage.h"
 #include "game/ui/kit.h"
 #include "game/ui/main_menu.h"
 #include "game/ui/mode_card.h"
@@ -162,19 +163,9 @@ std::unique_ptr<ui::Control> MainMenu::build_career_card() const {
 }
 
 std::unique_ptr<ui::Control> MainMenu::build_centre_column() {
-    auto stage = std::make_unique<ui::Control>();
+    auto stage = std::make_unique<CharacterStage>();
     stage->size_flags_h = ui::SIZE_FILL | ui::SIZE_EXPAND;
-    stage->set_mouse_filter(ui::MouseFilter::Ignore);
-    ui::Control* raw = stage.get();
-    // A stand for the character: a lit floor disc under the plate.
-    stage->on_draw = [this, raw](ui::Canvas& c) {
-        const glm::vec2 s = raw->size();
-        const Color tint = Color::from_hex(mode_or_br(Game::get().mode).color);
-        const glm::vec2 floor{s.x * 0.5f, s.y * 0.62f};
-        for (int i = 6; i >= 1; --i) c.circle(floor, 30.0f + i * 22.0f, tint.with_alpha(0.025f * (7 - i)));
-        c.circle_outline(floor, 150, tint.with_alpha(0.35f), 2);
-        c.circle_outline(floor, 110 + 6 * std::sin(static_cast<float>(t_) * 1.4f), tint.with_alpha(0.2f), 2);
-    };
+    CharacterStage* raw = stage.get();
     stage_ = raw;
 
     auto plate = Kit::panel(Color(0.05f, 0.07f, 0.14f, 0.85f), 12, 12);
@@ -200,6 +191,11 @@ std::unique_ptr<ui::Control> MainMenu::build_centre_column() {
         auto* b = Kit::put(buttons, Kit::button(text, [this, target] { open(target); }, Kit::ACCENT, false, {110, 36}));
         b->set_font_size(16);
     }
+    Kit::put(buttons, Kit::button("Emote", [this] {
+                 const std::string emote = Save::get().equipped("emote");
+                 if (CharacterStage* s = stage_.get()) s->play_emote(emote.empty() ? "emote_wave" : emote);
+             }, Kit::ACCENT, false, {100, 36}))
+        ->set_font_size(16);
     Kit::put(raw, std::move(plate));
     return stage;
 }
@@ -217,6 +213,11 @@ void MainMenu::select_mode(const std::string& mode) {
     if (ui::Label* tag = tag_label_.get()) tag->text = "Click the selected mode again or press PLAY";
     if (desc) desc->text = std::string(m->desc);
     style_play_button();
+    // The stage takes the colour once this frame is done, so a rebuild's new stage gets it too.
+    if (SceneTree* t = tree())
+        t->after_frames(this, 1, [this] {
+            if (CharacterStage* s = stage_.get()) s->set_accent(Color::from_hex(mode_or_br(Game::get().mode).color));
+        });
 }
 
 void MainMenu::style_play_button() {

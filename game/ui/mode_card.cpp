@@ -2,9 +2,21 @@
 
 #include "engine/ui/gui.h"
 #include "game/core/mode_info.h"
+#include "game/ui/glyphs.h"
 #include "game/ui/kit.h"
 
 namespace zd::game {
+namespace {
+
+std::string_view glyph_of(std::string_view mode) {
+    constexpr std::pair<std::string_view, std::string_view> GLYPHS[] = {
+        {"br", "pistol"}, {"tech", "evolution"}, {"ctf", "tracker"}, {"arena", "power_speed"}, {"practice", "backsniper"}};
+    for (const auto& [id, glyph] : GLYPHS)
+        if (id == mode) return glyph;
+    return "scan";
+}
+
+}  // namespace
 
 ModeCard::ModeCard(std::string mode) : mode_(std::move(mode)) {
     focus_mode = ui::FocusMode::All;
@@ -40,9 +52,7 @@ void ModeCard::draw(ui::Canvas& c) {
     c.rect({{0, 6}, {4, r.size.y - 12}}, col);
     const glm::vec2 disc{28, r.size.y * 0.5f};
     c.circle(disc, 15, col.with_alpha(0.22f));
-    const ui::FontMetrics fm = c.metrics(15);
-    const std::string initial(info->name.substr(0, 1));
-    c.text({disc.x, disc.y + (fm.ascent - fm.descent) * 0.5f}, initial, 15, col, ui::HAlign::Center);
+    Glyphs::draw(c, glyph_of(mode_), disc, 9, col);
     const ui::FontMetrics nm = c.metrics(16);
     c.text({50, r.size.y * 0.5f + (nm.ascent - nm.descent) * 0.5f}, info->name, 16, Color(1, 1, 1, 1),
            ui::HAlign::Left, r.size.x - 56);

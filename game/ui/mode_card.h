@@ -1,5 +1,5 @@
 #pragma once
-// One card of the menu's mode picker: the mode's colour strip, its initial in a disc and its
+// One card of the menu's mode picker: the mode's colour strip, its symbol in a disc and its
 // name; washed and outlined while selected. A press on the card of the mode that was already
 // selected when the press began starts it; a press on another card only selects that one.
 #include <functional>

@@ -1,6 +1,7 @@
--- A player's walk through every page of the main menu: claims a quest and a season tier,
--- adds to the player's name, chooses a key, looks at the reset dialog, picks a mode and plays.
--- Each page is snapped into ZD_E2E_SHOTS.
+-- A player's walk through every page of the main menu, in two runs of the game.
+-- ZD_WALK_PART=walk: claims a quest and a season tier, adds to the player's name, chooses a key,
+-- looks at the reset dialog, picks a mode and plays; each page is snapped into ZD_E2E_SHOTS.
+-- ZD_WALK_PART=restart: the name, the chosen key, the claims and the mode are still there.
 local shots = os.getenv("ZD_E2E_SHOTS")
 
 local function press(text)
@@ -8,7 +9,7 @@ local function press(text)
   wait_frames(3)
 end
 
-function run()
+local function walk()
   wait_frames(10)
   assert(current_screen() == "menu", "starts on the menu")
   snap(shots .. "/play.png")
@@ -51,4 +52,27 @@ function run()
   assert(current_screen() == "match", "PLAY opened the match, not " .. current_screen())
   log("WALK done")
   quit(0)
+end
+
+local function restart()
+  wait_frames(10)
+  local p = profile()
+  assert(p.settings.player_name == "PlayerWalker", "name after restart: " .. tostring(p.settings.player_name))
+  assert(p.settings.keys.jump == "K", "jump's key after restart")
+  assert(p.progress.claimed_tiers[1] == 1, "tier 1 still claimed")
+  press("SETTINGS")
+  press("Controls reference")
+  press("Jump:  K")
+  assert(press_key("Escape"), "Escape is a key")
+  wait_frames(3)
+  press("PLAY")
+  press("PLAY  -  CAPTURE THE FLAG")
+  wait_seconds(1.0)
+  assert(current_screen() == "match", "the saved mode plays")
+  log("RESTART done")
+  quit(0)
+end
+
+function run()
+  if os.getenv("ZD_WALK_PART") == "restart" then restart() else walk() end
 end

@@ -73,13 +73,13 @@ LUA
   "quests": {"matches3": {"id": "matches3", "text": "Play 3 matches", "stat": "matches", "target": 3, "reward": 100}},
   "quest_progress": {"matches3": 3}}}
 JSON
-    ZD_SCRIPT="$here/menu_walk.lua" ZD_E2E_SHOTS="$shots" timeout 90 "$game" >out.txt 2>&1 || fail "walk: exit status $?"
+    ZD_SCRIPT="$here/menu_walk.lua" ZD_WALK_PART=walk ZD_E2E_SHOTS="$shots" timeout 90 "$game" >out.txt 2>&1 || fail "walk: exit status $?"
     grep -qx "WALK done" out.txt || fail "the walk did not finish"
     for page in play quests season settings reset controls; do
       grep -qx "SNAP $shots/$page.png" out.txt || fail "no snap of $page"
       is_png "$shots/$page.png" || fail "$page.png is not a PNG"
     done
-    ZD_SCRIPT="$here/menu_restart.lua" timeout 90 "$game" >out.txt 2>&1 || fail "restart: exit status $?"
+    ZD_SCRIPT="$here/menu_walk.lua" ZD_WALK_PART=restart timeout 90 "$game" >out.txt 2>&1 || fail "restart: exit status $?"
     grep -qx "RESTART done" out.txt || fail "the restart check did not finish"
     ;;
   script_broken)

@@ -12,6 +12,7 @@
 
 #include "engine/app/app.h"
 #include "engine/render/image.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/ui_renderer.h"
 #include "game/core/boot.h"
@@ -40,6 +41,7 @@ public:
         ::setenv("ZD_SAVE", dir_.file("save.json").c_str(), 1);
         if (app_.headless()) return;
         Node* root = app_.tree().root();
+        root->add<Renderer>();
         gui_ = root->add<ui::Gui>();
         root->add<ui::UiRenderer>();
         install_services(root);
@@ -116,7 +118,7 @@ TEST_P(MenuPagesTest, EveryPageIsDrawnAndFocusReachesEveryControl) {
     ASSERT_NE(m.menu(), nullptr);
     for (const std::string_view page : MainMenu::PAGES) {
         m.menu()->show_page(std::string(page));
-        m.frames(4);
+        m.frames(12);  // item portraits render one a frame
         const Image img = m.shot(std::string(page));
         ASSERT_EQ(img.width, w);
         EXPECT_EQ(m.menu()->page(), page);
