@@ -4,8 +4,9 @@
 //   shallow  colour and opacity seen from above
 //   deep     colour and opacity at grazing angles
 // Drawn from both faces; the normal points up on either side, so a swimmer looking up at the
-// surface sees it lit like from above.
-#pragma surface transparent cull_none no_depth_write
+// surface sees it lit like from above. Where surfaces overlap (a river entering a lake) a pixel
+// shows one of them.
+#pragma surface transparent cull_none no_depth_write one_layer
 
 uniform float flow = 0.0;
 uniform vec4 shallow = vec4(0.2, 0.58, 0.72, 0.72);

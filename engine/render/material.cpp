@@ -66,6 +66,7 @@ Shader::Shader(std::string source, std::string name) : name_(std::move(name)) {
             else if (f == "cull_none") cull = CullMode::None;
             else if (f == "no_depth_write") depth_write = false;
             else if (f == "no_depth_test") no_depth_test = true;
+            else if (f == "one_layer") one_layer = true;
             else logf("Shader {}: unknown surface flag \"{}\" ignored", name_, f);
         }
     }
@@ -109,6 +110,7 @@ ShaderMaterial::ShaderMaterial(std::shared_ptr<const Shader> shader) : shader_(s
     cull = shader_->cull;
     depth_write = shader_->depth_write;
     no_depth_test = shader_->no_depth_test;
+    one_layer = shader_->one_layer;
 }
 
 std::shared_ptr<ShaderMaterial> ShaderMaterial::from_source(std::string source, std::string name) {

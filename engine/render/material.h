@@ -36,6 +36,10 @@ public:
     bool no_depth_test = false;
     bool depth_write = true;  // opaque surfaces only; transparent ones never write depth
     int render_priority = 0;  // among transparent draws, higher draws later (on top)
+    // Transparent surfaces that together cover a pixel once: where one of them has been drawn
+    // (the farthest, as they sort), the others are not, so overlapping water surfaces do not
+    // blend twice.
+    bool one_layer = false;
 
     // Drawn in the transparent pass, after every opaque surface.
     bool is_transparent() const { return transparency == Transparency::Alpha || blend == BlendMode::Add; }
@@ -69,7 +73,7 @@ using ShaderParam = std::variant<float, glm::vec2, glm::vec3, glm::vec4>;
 //   v_world_pos, v_normal (world), v_local_pos, v_uv, v_color, view_dir (unit, towards the eye),
 //   u_time (seconds), u_camera_pos.
 // Lines `#pragma surface <flags>` set the material's modes: unshaded, transparent, blend_add,
-// cull_none, no_depth_write, no_depth_test.
+// cull_none, no_depth_write, no_depth_test, one_layer.
 class Shader {
 public:
     struct Param {
@@ -99,6 +103,7 @@ public:
     CullMode cull = CullMode::Back;
     bool depth_write = true;
     bool no_depth_test = false;
+    bool one_layer = false;
 
 private:
     std::string source_;

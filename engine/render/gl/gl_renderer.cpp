@@ -108,7 +108,7 @@ struct GlRenderer::Impl {
 
     Impl() {
         if (reversed_z) {
-            targets.depth_format = GL_DEPTH_COMPONENT32F;
+            targets.depth_format = GL_DEPTH32F_STENCIL8;
             depth_less = GL_GREATER;
             depth_lequal = GL_GEQUAL;
         }
@@ -245,6 +245,13 @@ struct GlRenderer::Impl {
         else glEnable(GL_DEPTH_TEST);
         const bool transparent = mat->is_transparent();
         glDepthMask(!transparent && mat->depth_write ? GL_TRUE : GL_FALSE);
+        if (transparent && mat->one_layer) {
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(GL_NOTEQUAL, 1, 0xff);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        } else {
+            glDisable(GL_STENCIL_TEST);
+        }
         if (transparent) {
             glEnable(GL_BLEND);
             if (mat->blend == BlendMode::Add) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
@@ -516,7 +523,9 @@ struct GlRenderer::Impl {
             glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
             glClearDepth(0.0);
         }
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glStencilMask(0xff);
+        glClearStencil(0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(depth_less);
         for (const auto& b : list.opaque)
@@ -524,6 +533,7 @@ struct GlRenderer::Impl {
         sky_pass(list, env);
         for (const auto& b : list.transparent)
             if (bind_material(*b.material)) draw_instances(b);
+        glDisable(GL_STENCIL_TEST);
         stats.draw_calls += text.draw(list, fu.view_proj, list.view.eye_basis);
         stats.instances += static_cast<int>(list.labels.size());
         stats.batches = static_cast<int>(list.opaque.size() + list.transparent.size());

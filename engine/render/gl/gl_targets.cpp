@@ -13,6 +13,11 @@ void set_texture_sampling(GLint min_filter) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
+GLenum depth_attachment(GLenum depth_format) {
+    return depth_format == GL_DEPTH24_STENCIL8 || depth_format == GL_DEPTH32F_STENCIL8 ? GL_DEPTH_STENCIL_ATTACHMENT
+                                                                                         : GL_DEPTH_ATTACHMENT;
+}
+
 void GlTexTarget::release() {
     if (fbo) glDeleteFramebuffers(1, &fbo);
     if (tex) glDeleteTextures(1, &tex);
@@ -38,7 +43,7 @@ void GlTexTarget::ensure(int w, int h, GLenum format, bool with_depth, GLenum de
         glGenRenderbuffers(1, &depth);
         glBindRenderbuffer(GL_RENDERBUFFER, depth);
         glRenderbufferStorage(GL_RENDERBUFFER, depth_format, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, depth_attachment(depth_format), GL_RENDERBUFFER, depth);
     }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         logf("Renderer: a {}x{} target is incomplete", w, h);
@@ -76,7 +81,7 @@ void GlTargets::ensure_scene(int w, int h, int samples) {
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, depth_format, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, ms_fbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, ms_color_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, ms_depth_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, depth_attachment(depth_format), GL_RENDERBUFFER, ms_depth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         logf("Renderer: {} samples are not available; drawing without multisampling", samples);
         samples_ = 0;

@@ -17,6 +17,9 @@ struct GlTexTarget {
     void ensure(int w, int h, GLenum format, bool with_depth, GLenum depth_format = GL_DEPTH_COMPONENT24);
 };
 
+// Where a depth buffer of this format attaches (with its stencil, when it has one).
+GLenum depth_attachment(GLenum depth_format);
+
 class GlTargets {
 public:
     static constexpr int GLOW_LEVELS = 5;
@@ -29,8 +32,9 @@ public:
     void ensure_scene(int w, int h, int samples);
     // The framebuffer to draw the scene into and the texture that holds it once resolved.
     GLuint scene_fbo() const { return samples_ > 0 ? ms_fbo_ : resolved.fbo; }
-    // Depth format of the scene target (a float one with reversed depth).
-    GLenum depth_format = GL_DEPTH_COMPONENT24;
+    // Depth format of the scene target (a float one with reversed depth), with a stencil for
+    // the surfaces that cover a pixel once.
+    GLenum depth_format = GL_DEPTH24_STENCIL8;
     // Copies the multisampled image into `resolved` (nothing without multisampling).
     void resolve();
     void ensure_glow();

@@ -6,7 +6,7 @@ namespace zd {
 namespace {
 
 const char* RIM = R"(
-#pragma surface unshaded transparent blend_add no_depth_write
+#pragma surface unshaded transparent blend_add no_depth_write one_layer
 uniform vec4 tint = vec4(0.4, 0.8, 1.0, 1.0);
 uniform float strength = 1.0;
 uniform vec3 axis;
@@ -24,6 +24,8 @@ TEST(Shader, ParsesParametersDefaultsAndFlags) {
     EXPECT_EQ(m->blend, BlendMode::Add);
     EXPECT_TRUE(m->is_transparent());
     EXPECT_FALSE(m->depth_write);
+    EXPECT_TRUE(m->one_layer);
+    EXPECT_FALSE(StandardMaterial::make()->one_layer);
     EXPECT_EQ(m->cull, CullMode::Back);
     EXPECT_FALSE(sh.has_vertex());
     EXPECT_FALSE(sh.broken());

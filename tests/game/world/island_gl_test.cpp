@@ -173,6 +173,47 @@ TEST_F(IslandShots, SeaToTheHorizonFromTheBusAndFrom30m) {
     }
 }
 
+// Where a river enters a lake both surfaces lie over the mouth; the water there must look like
+// the river before it or the lake after it, not like both blended over each other.
+TEST_F(IslandShots, ARiverMouthBlendsOnce) {
+    ASSERT_TRUE(renderer_->drawing()) << "needs a display";
+    const Terrain::RiverInfo* river = nullptr;
+    std::size_t m = 0;  // the first point inside the lake
+    for (const auto& r : terrain_->rivers())
+        for (std::size_t i = 1; i < r.pts.size() && !river; ++i)
+            if (i >= 4 && r.inside[i] && !r.inside[i - 1] && r.levels[i] > 0.5f) {
+                river = &r;
+                m = i;
+            }
+    ASSERT_NE(river, nullptr) << "no river enters a lake";
+    ASSERT_GE(m, 4u);
+    const glm::vec2 mouth = (river->pts[m] + river->pts[m - 1]) * 0.5f;
+    const glm::vec2 dir = glm::normalize(river->pts[m] - river->pts[m - 1]);
+    const float level = river->levels[m];
+    auto* cam = app_->tree().root()->add<Camera3D>();
+    cam->set_position({mouth.x, level + 60.0f, mouth.y + 1.0f});
+    cam->look_at({mouth.x, level, mouth.y});
+    cam->fov = 50.0f;
+    cam->make_current();
+    const Image img = renderer_->render_to_image(app_->tree().root(), cam, W, H);
+    write_png(shot_path("island_river_mouth"), img);
+    const glm::mat4 vp = cam->projection(static_cast<float>(W) / H) * cam->global_transform().inverse().to_mat4();
+    auto colour_at = [&](glm::vec2 p) {
+        const glm::vec4 c = vp * glm::vec4(p.x, level, p.y, 1.0f);
+        const int x = static_cast<int>((c.x / c.w * 0.5f + 0.5f) * W), y = static_cast<int>((0.5f - c.y / c.w * 0.5f) * H);
+        return mean(img, x - 2, y - 2, x + 3, y + 3);
+    };
+    app_->tree().root()->remove_child(cam);
+    const float seg = glm::length(river->pts[m] - river->pts[m - 1]);
+    // Up the river where the lake's surface does not reach, and well inside the lake. Blended
+    // twice, the mouth came out far bluer than either (blue over red 103 against 75 and 63).
+    const Rgb before = colour_at(river->pts[m - 4]), at = colour_at(mouth), after = colour_at(mouth + dir * seg * 4.0f);
+    auto blue = [](Rgb c) { return c.b - c.r; };
+    EXPECT_LT(blue(at), std::max(blue(before), blue(after)) + 8.0f)
+        << "the mouth " << at.r << "," << at.g << "," << at.b << " between " << before.r << "," << before.g << ","
+        << before.b << " and " << after.r << "," << after.g << "," << after.b;
+}
+
 TEST_F(IslandShots, FromTheAir) {
     ASSERT_TRUE(renderer_->drawing()) << "needs a display";
     env_->environment.fog_density = 0.0001f;
