@@ -145,11 +145,13 @@ int largest_row_step(const Image& img, int y0, int y1, int x0 = 0, int x1 = W) {
 // band of another colour, no seam, no rings), and it meets the sky smoothly. Before, the sky's
 // unfogged ground colour showed as a band between the sea's end and the horizon (steps of
 // 300 and more).
-void expect_sea_to_the_horizon(const Image& img, float pitch, float fov, const std::string& what, int x0 = 0,
-                               int x1 = W) {
+int horizon_row(float pitch, float fov) {
     const float t = std::tan(glm::radians(pitch)) / std::tan(glm::radians(fov * 0.5f));
-    const int horizon = static_cast<int>(std::lround(H * 0.5f * (1.0f - t)));
-    EXPECT_LT(largest_row_step(img, horizon - 20, H, x0, x1), 40) << what;
+    return static_cast<int>(std::lround(H * 0.5f * (1.0f - t)));
+}
+
+void expect_sea_to_the_horizon(const Image& img, float pitch, float fov, const std::string& what) {
+    EXPECT_LT(largest_row_step(img, horizon_row(pitch, fov) - 20, H), 40) << what;
 }
 
 TEST_F(IslandShots, SeaToTheHorizonFromTheBusAndFrom30m) {
@@ -254,7 +256,13 @@ TEST_F(IslandShots, OnTheBeachLookingAlongTheCoast) {
     while (r < 780.0f && terrain_->height_at(dir.x * (r + 2), dir.y * (r + 2)) > 1.0f) r += 2.0f;
     const glm::vec2 at = dir * (r - 12.0f);
     const glm::vec2 look = at + glm::vec2(dir.y, -dir.x) * 120.0f + dir * 60.0f;
-    const Image img = shoot("island_coast", ground(at.x, at.y, 2.5f), {look.x, 0.0f, look.y}, 70.0f);
+    const glm::vec3 eye = ground(at.x, at.y, 2.5f);
+    const Image img = shoot("island_coast", eye, {look.x, 0.0f, look.y}, 70.0f);
+    // Over the sea on the right, from just below the horizon (from the ground all the sea
+    // beyond a kilometre lies in its row) down to well short of the shore: no seam, no rings.
+    const glm::vec3 view = glm::normalize(glm::vec3(look.x, 0.0f, look.y) - eye);
+    const int horizon = horizon_row(glm::degrees(std::asin(-view.y)), 70.0f);
+    EXPECT_LT(largest_row_step(img, horizon + 3, horizon + 50, 2 * W / 3, W), 40);
     const Census lower = census(img, H / 2, H);
     EXPECT_GT(lower.water, lower.total / 20);
     const Census upper = census(img, 0, H / 4);
