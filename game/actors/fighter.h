@@ -103,6 +103,9 @@ public:
     static constexpr std::uint32_t LAYER = 2;  // fighters
     static constexpr std::uint32_t MASK = 3;   // world and fighters
     static constexpr int MAX_WOOD = 999;
+    // Under the rule explosive_kills a death blasts where the fighter fell.
+    static constexpr double EXPLOSIVE_KILL_RADIUS = 5.0;
+    static constexpr double EXPLOSIVE_KILL_DAMAGE = 45.0;
     static constexpr float COYOTE_TIME = 0.12f;  // s
     static constexpr float JUMP_BUFFER = 0.12f;  // s
     static constexpr float FALL_SAFE = 22.0f;    // m/s of impact that does no harm

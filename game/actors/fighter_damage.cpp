@@ -8,6 +8,7 @@
 #include "game/actors/fighter.h"
 #include "game/actors/match_link.h"
 #include "game/combat/ability.h"
+#include "game/combat/damage.h"
 #include "game/combat/weapon.h"
 #include "game/core/fx.h"
 #include "game/core/sfx.h"
@@ -188,6 +189,11 @@ void Fighter::die(Fighter* killer) {
     for (Weapon* w : slots)
         if (w) w->on_owner_died();
     for (std::size_t i = 0; i < abilities.size(); ++i) abilities[i]->on_owner_died();
+    if (flag(RuleKey::explosive_kills) && tree()) {
+        const glm::vec3 at = global_position() + glm::vec3(0, 1, 0);
+        if (Fx* fx = Fx::ptr()) fx->explosion(at, EXPLOSIVE_KILL_RADIUS);
+        Damage::explode(*tree(), at, EXPLOSIVE_KILL_RADIUS, EXPLOSIVE_KILL_DAMAGE, killer);
+    }
     died.emit(*this, killer);
 }
 

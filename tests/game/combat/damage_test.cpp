@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "combat_stage.h"
+#include "game/world/destructible.h"
 #include "game/world/tree_body.h"
 
 namespace zd::game {
@@ -194,6 +195,46 @@ TEST(Damage, MeleeConeReachAngleAndLife) {
     EXPECT_TRUE(Damage::melee_cone({0, 0.9f, 0}, {0, 0, 0}, 3.2, 40.0, 20.0, &attacker, 5.0).empty());
     EXPECT_TRUE(
         Damage::melee_cone({0, 0.9f, 0}, {std::nanf(""), 0, -1}, 3.2, 40.0, 20.0, &attacker, 5.0).empty());
+}
+
+TEST(Damage, CratesTakeShotsAndBlasts) {
+    CombatStage s;
+    Destructible::reset_ids();
+    Fighter& shooter = s.fighter({-30, 0, 0});
+    Destructible* shot = Destructible::make(s.tree.root(), PropType::crate, {0, 0, -5});
+    Destructible* blasted = Destructible::make(s.tree.root(), PropType::crate, {10, 0, 0});
+    Destructible* beyond = Destructible::make(s.tree.root(), PropType::crate, {17, 0, 0});
+    s.steps(1);
+    const float hp = shot->hp;
+    EXPECT_EQ(Damage::hit_collider(shot, 0, 5, &shooter, {0, 0.5f, -5}, {}).type, HitType::prop);
+    EXPECT_FLOAT_EQ(shot->hp, hp - 5);
+    // Props inside the radius take the full damage × the prop share, without fall-off.
+    Damage::explode(s.tree, {12, 0.5f, 0}, 4.0, 95.0, &shooter);
+    EXPECT_TRUE(blasted->broken());
+    EXPECT_FALSE(beyond->broken());
+    EXPECT_FLOAT_EQ(beyond->hp, hp);
+    Destructible::reset_ids();
+}
+
+TEST(Damage, ExplosiveKillsChainThroughACrowd) {
+    CombatStage s;
+    s.game.rules.set_flag(RuleKey::explosive_kills, true);
+    Fighter& shooter = s.fighter({-30, 0, 0}, "Ava");
+    std::vector<Fighter*> crowd;
+    for (int i = 0; i < 4; ++i) {
+        Fighter& f = s.fighter({static_cast<float>(i) * 1.5f, 0, 0});
+        f.hp = 10.0;
+        crowd.push_back(&f);
+    }
+    int deaths = 0;
+    for (Fighter* f : crowd) f->died.connect(s.fx, [&](Fighter&, Fighter*) { ++deaths; });
+    s.steps(1);
+    // One blast kills the first; each death blasts in turn, inside the blast before it.
+    Damage::explode(s.tree, crowd[0]->global_position() + glm::vec3(0, 0.9f, 0), 1.0, 50.0, &shooter);
+    EXPECT_EQ(deaths, 4);
+    for (Fighter* f : crowd) EXPECT_FALSE(f->alive);
+    EXPECT_TRUE(shooter.alive);
+    EXPECT_EQ(shooter.kills, 4);
 }
 
 }  // namespace
