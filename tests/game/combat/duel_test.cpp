@@ -72,5 +72,19 @@ TEST(Duel, ScatterIsTheSameEveryRun) {
     EXPECT_LT(first.back(), 100.0);
 }
 
+TEST(Duel, KillFeedLinesByCause) {
+    test::CombatStage s;
+    Fighter& ava = s.fighter({0, 0, 0}, "Ava");
+    Fighter& bo = s.fighter({5, 0, 0}, "Bo");
+    Fighter& cy = s.fighter({10, 0, 0}, "Cy");
+    std::vector<std::string> feed;
+    s.fx->kill_feed.connect(s.fx, [&](const std::string& text, const Color&) { feed.push_back(text); });
+    s.steps(1);
+    bo.take_damage(30, &ava, {});
+    bo.take_storm_damage(500);  // hurt by Ava before
+    cy.take_storm_damage(500);
+    EXPECT_EQ(feed, (std::vector<std::string>{"Bo was finished by the storm", "Cy was lost to the storm"}));
+}
+
 }  // namespace
 }  // namespace zd::game

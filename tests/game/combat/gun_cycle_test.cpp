@@ -203,6 +203,30 @@ TEST(GunCycle, MagazineEmptiesClicksOnceAndReloads) {
     EXPECT_FALSE(again.has(gun_mag_reload));
 }
 
+TEST(GunCycle, EmptiesAndReloadsByRow) {
+    struct Case {
+        const char* id;
+        int reload_steps;  // reload × 60
+    };
+    for (const Case& c : {Case{"pistol", 84}, Case{"smg", 102}, Case{"ar", 120}, Case{"sniper", 156},
+                          Case{"launcher", 156}, Case{"arc", 108}, Case{"prism", 120}}) {
+        Rig r(c.id, 500);
+        for (int shot = 0; shot < r.tuning.mag_size; ++shot) {
+            r.cooldown = 0.0;
+            r.step(true, true);
+            r.step(false);
+        }
+        EXPECT_EQ(r.shots, r.tuning.mag_size) << c.id;
+        r.cooldown = 0.0;
+        ASSERT_TRUE(r.step(true, true).has(gun_mag_reload)) << c.id;
+        int steps = 1;
+        while (!r.step(false).has(gun_reloaded) && steps < 400) ++steps;
+        EXPECT_EQ(steps, c.reload_steps) << c.id;
+        EXPECT_EQ(r.gun.mag, r.tuning.mag_size) << c.id;
+        EXPECT_EQ(r.pool, 500 - r.tuning.mag_size) << c.id;
+    }
+}
+
 TEST(GunCycle, ReloadRefusals) {
     Rig full("ar");
     EXPECT_EQ(full.reload().events, 0u);  // full magazine

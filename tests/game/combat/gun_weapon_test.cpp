@@ -44,6 +44,30 @@ TEST(GunWeapon, AimsNoRayCanTakeFireNothing) {
     }
 }
 
+TEST(GunWeapon, BodyAndHeadDamageByRow) {
+    struct Case {
+        const char* id;
+        double body;
+    };
+    for (const Case& c : {Case{"pistol", 20}, Case{"smg", 11}, Case{"ar", 19}, Case{"sniper", 88},
+                          Case{"arc", 12}, Case{"prism", 22}}) {
+        for (const bool head : {false, true}) {
+            CombatStage s;
+            s.set_rule(RuleKey::spread, 0.0);  // no scatter: the shot goes where it is aimed
+            Fighter& f = s.fighter({0, 0, 0});
+            Fighter& target = s.fighter({0, 0, -6});
+            s.arm<GunWeapon>(f, c.id);
+            double dealt = 0.0;
+            target.damaged.connect(s.fx, [&](double a, Node*, const glm::vec3&) { dealt += a; });
+            s.steps(1);
+            CombatStage::aim_at(f, target.global_position() + glm::vec3(0, head ? 1.65f : 1.0f, 0));
+            f.intents.in_fire = true;
+            s.steps(1);
+            EXPECT_NEAR(dealt, c.body * (head ? 1.5 : 1.0), 1e-9) << c.id << (head ? " head" : " body");
+        }
+    }
+}
+
 TEST(GunWeapon, ShotgunPelletsFallOffWithDistance) {
     struct Case {
         float distance;
