@@ -255,6 +255,93 @@ bool cast_capsule(const UprightCapsule& capsule, const glm::vec3& motion, const 
     return true;
 }
 
+bool cast_capsule_box(const UprightCapsule& capsule, const glm::vec3& from, const glm::vec3& motion,
+                      const glm::vec3& half, SurfaceHit& hit) {
+    // The box grown by the axis is a taller box; the capsule's centre moves against it grown by
+    // the radius: its faces pushed out, its edges grown into cylinders, its corners into balls.
+    const float r = capsule.radius;
+    const vec3 e = half + vec3(0.0f, capsule.half, 0.0f);
+    const vec3& p = from;
+    const vec3& d = motion;
+    const vec3 nearest = glm::clamp(p, -e, e);
+    const float d2 = dot(p - nearest, p - nearest);
+    if (d2 < r * r) {
+        // Starting in touch: out along the nearest face, or from the nearest point outside.
+        vec3 out(0.0f);
+        if (d2 > 1e-12f) {
+            out = (p - nearest) / std::sqrt(d2);
+        } else {
+            int axis = 0;
+            for (int i = 1; i < 3; ++i)
+                if (e[i] - std::abs(p[i]) < e[axis] - std::abs(p[axis])) axis = i;
+            out[axis] = p[axis] >= 0.0f ? 1.0f : -1.0f;
+        }
+        if (dot(out, d) >= 0.0f) return false;
+        vec3 at = nearest;
+        at.y = std::clamp(at.y, -half.y, half.y);
+        hit = {0.0f, at, out};
+        return true;
+    }
+    // The ray against the box grown by the radius on every side.
+    float enter = 0.0f, leave = hit.fraction;
+    for (int i = 0; i < 3; ++i) {
+        const float lo = -e[i] - r, hi = e[i] + r;
+        if (std::abs(d[i]) < 1e-12f) {
+            if (p[i] < lo || p[i] > hi) return false;
+            continue;
+        }
+        float t0 = (lo - p[i]) / d[i], t1 = (hi - p[i]) / d[i];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    const vec3 at = p + d * enter;
+    int outside = 0;
+    for (int i = 0; i < 3; ++i) outside += at[i] < -e[i] || at[i] > e[i];
+    vec3 normal(0.0f), on_box;
+    float t = enter;
+    if (outside <= 1) {
+        // A face: the grown box's entry is the touch.
+        on_box = glm::clamp(at, -e, e);
+        for (int i = 0; i < 3; ++i)
+            if (at[i] < -e[i] || at[i] > e[i] || (outside == 0 && std::abs(at[i]) >= e[i] + r - 1e-5f))
+                normal[i] = at[i] > 0.0f ? 1.0f : -1.0f;
+        if (normal == vec3(0.0f)) return false;
+        normal = glm::normalize(normal);
+    } else {
+        // An edge or a corner: the cylinders of the box's edges there, and the corner ball.
+        const vec3 corner(at.x > 0.0f ? e.x : -e.x, at.y > 0.0f ? e.y : -e.y, at.z > 0.0f ? e.z : -e.z);
+        const float dd = dot(d, d);
+        float best = hit.fraction;
+        bool found = false;
+        for (int i = 0; i < 3; ++i) {
+            vec3 other = corner;
+            other[i] = -other[i];
+            float along = 0.0f;
+            const float te = enter_cylinder(d, dd, corner - p, other - p, r, along);
+            if (te >= 0.0f && te < best) {
+                best = te;
+                on_box = corner + (other - corner) * along;
+                found = true;
+            }
+        }
+        const float tb = enter_ball(d, dd, corner - p, r);
+        if (tb >= 0.0f && tb < best) {
+            best = tb;
+            on_box = corner;
+            found = true;
+        }
+        if (!found) return false;
+        t = best;
+        normal = (p + d * t - on_box) / r;
+    }
+    if (!(t < hit.fraction) || dot(normal, d) >= 0.0f) return false;
+    on_box.y = std::clamp(on_box.y, -half.y, half.y);
+    hit = {t, on_box, glm::normalize(normal)};
+    return true;
+}
+
 float capsule_overlap(const UprightCapsule& capsule, const glm::vec3 (&tri)[3], glm::vec3& out) {
     vec3 n;
     if (!upright_normal(tri, n)) return 0.0f;

@@ -23,6 +23,12 @@ struct SurfaceHit {
 bool cast_capsule(const UprightCapsule& capsule, const glm::vec3& motion, const glm::vec3 (&tri)[3],
                   SurfaceHit& hit);
 
+// The same against a box of half extents `half` centred on the origin, whose y axis is the
+// capsule's; the capsule's centre is `from`. A capsule that starts overlapping the box touches
+// it at 0 when it moves further in, never when it moves out.
+bool cast_capsule_box(const UprightCapsule& capsule, const glm::vec3& from, const glm::vec3& motion,
+                      const glm::vec3& half, SurfaceHit& hit);
+
 // How deep the capsule at the origin overlaps the triangle (0 when apart) and the unit way out.
 float capsule_overlap(const UprightCapsule& capsule, const glm::vec3 (&tri)[3], glm::vec3& out);
 

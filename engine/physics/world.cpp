@@ -134,6 +134,20 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     int shape = -1;
 };
 
+// The tree of a compound's children, or null for any other shape.
+const btDbvt* child_tree(const btCollisionShape* shape) {
+    return shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getDynamicAabbTree() : nullptr;
+}
+
+// Hands each child that a walk of a compound's tree reaches to `search.child(object, index)`.
+template <class Search>
+struct EachChild : btDbvt::ICollide {
+    EachChild(Search& search, btCollisionObject* o) : search_(search), o_(o) {}
+    void Process(const btDbvtNode* leaf) override { search_.child(o_, leaf->dataAsInt); }
+    Search& search_;
+    btCollisionObject* o_;
+};
+
 // Bullet's part of a ray. Its broadphase finds the bodies; a compound (a block of trees) is
 // searched through its own tree, its simple shapes solved exactly, and Bullet answers the rest.
 struct RayGather : btBroadphaseRayCallback {
@@ -156,19 +170,9 @@ struct RayGather : btBroadphaseRayCallback {
     bool process(const btBroadphaseProxy* proxy) override {
         if (!query_accepts(q_, proxy, true)) return true;
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        const btCollisionShape* shape = o->getCollisionShape();
-        const btDbvt* tree =
-            shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getDynamicAabbTree() : nullptr;
-        if (!tree) {
-            ask_bullet(o, shape, o->getWorldTransform(), -1);
-            return true;
-        }
-        struct Children : btDbvt::ICollide {
-            Children(RayGather& ray, btCollisionObject* o) : ray_(ray), o_(o) {}
-            void Process(const btDbvtNode* leaf) override { ray_.child(o_, leaf->dataAsInt); }
-            RayGather& ray_;
-            btCollisionObject* o_;
-        } children(*this, o);
+        const btDbvt* tree = child_tree(o->getCollisionShape());
+        if (!tree) return ask_bullet(o, o->getCollisionShape(), o->getWorldTransform(), -1);
+        EachChild<RayGather> children(*this, o);
         const btTransform inv = o->getWorldTransform().inverse();
         const btVector3 from = inv * from_, to = inv * to_;
         btVector3 inverse;
@@ -202,17 +206,18 @@ struct RayGather : btBroadphaseRayCallback {
     }
 
     // Bullet's own answer for a shape of the object placed at `xf`; `child` names the compound
-    // child that it is, or -1 for the object's whole shape.
-    void ask_bullet(btCollisionObject* o, const btCollisionShape* shape, const btTransform& xf, int child) {
+    // child that it is, or -1 for the object's whole shape. True, for the walk to go on.
+    bool ask_bullet(btCollisionObject* o, const btCollisionShape* shape, const btTransform& xf, int child) {
         RayCallback cb(from_, to_, q_);
         cb.m_closestHitFraction = best;
         btCollisionWorld::rayTestSingle(btTransform(btMatrix3x3::getIdentity(), from_),
                                         btTransform(btMatrix3x3::getIdentity(), to_), o, shape, xf, cb);
-        if (!cb.hasHit() || !(cb.m_closestHitFraction < best)) return;
+        if (!cb.hasHit() || !(cb.m_closestHitFraction < best)) return true;
         best = cb.m_closestHitFraction;
         object = o;
         normal = cb.m_hitNormalWorld;
         this->shape = child < 0 ? cb.shape : body_of(o)->shape_of_child(child);
+        return true;
     }
 
     btVector3 from_, to_;
@@ -243,6 +248,83 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     const Query& q_;
     btVector3 dir_;
     bool skip_grids_;
+    int shape = -1;
+};
+
+// Bullet's part of an upright capsule's sweep. Its broadphase finds the bodies; a compound (a
+// place's houses, a block of trees) is searched through its own tree, its upright boxes solved
+// exactly, and Bullet answers the rest.
+struct SweepGather : btBroadphaseRayCallback {
+    SweepGather(const btConvexShape& cast, const UprightCapsule& capsule, const btTransform& from,
+                const btTransform& to, const Box& swept, const Query& q,
+                btAlignedObjectArray<const btDbvtNode*>& stack)
+        : cast_(cast), capsule_(capsule), from_(from), to_(to), swept_(swept), q_(q), stack_(stack) {
+        RayGather::aim(to.getOrigin() - from.getOrigin(), m_rayDirectionInverse, m_signs, m_lambda_max);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (!query_accepts(q_, proxy, true)) return true;
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const btDbvt* tree = child_tree(o->getCollisionShape());
+        if (!tree) return ask_bullet(o, o->getCollisionShape(), o->getWorldTransform(), -1);
+        EachChild<SweepGather> children(*this, o);
+        btVector3 lo, hi;
+        btTransformAabb(to_bt(swept_.lo), to_bt(swept_.hi), 0.0f, o->getWorldTransform().inverse(), lo, hi);
+        tree->collideTVNoStackAlloc(tree->m_root, btDbvtVolume::FromMM(lo, hi), stack_, children);
+        return true;
+    }
+
+    void child(btCollisionObject* o, int i) {
+        const auto* compound = static_cast<const btCompoundShape*>(o->getCollisionShape());
+        const btCollisionShape* shape = compound->getChildShape(i);
+        const btTransform xf = o->getWorldTransform() * compound->getChildTransform(i);
+        const btMatrix3x3& basis = xf.getBasis();
+        const bool upright = std::abs(basis[1][1] - 1.0f) < 1e-6f;
+        if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE || !upright) {
+            ask_bullet(o, shape, xf, i);
+            return;
+        }
+        const btTransform inv = xf.inverse();
+        SurfaceHit h;
+        h.fraction = best;
+        const glm::vec3 start = to_glm(inv * from_.getOrigin());
+        const glm::vec3 motion = to_glm(inv.getBasis() * (to_.getOrigin() - from_.getOrigin()));
+        // Bullet rounds a box's edges by its margin: a smaller box grown by it.
+        const auto* box = static_cast<const btBoxShape*>(shape);
+        const glm::vec3 half = to_glm(box->getHalfExtentsWithoutMargin());
+        const UprightCapsule grown{capsule_.half, capsule_.radius + box->getMargin()};
+        if (!cast_capsule_box(grown, start, motion, half, h)) return;
+        best = h.fraction;
+        object = o;
+        position = xf * to_bt(h.position + h.normal * box->getMargin());
+        normal = basis * to_bt(h.normal);
+        this->shape = body_of(o)->shape_of_child(i);
+    }
+
+    // Bullet's own answer for a shape of the object placed at `xf`; `child` names the compound
+    // child that it is, or -1 for the object's whole shape. True, for the walk to go on.
+    bool ask_bullet(btCollisionObject* o, const btCollisionShape* shape, const btTransform& xf, int child) {
+        SweepCallback cb(from_.getOrigin(), to_.getOrigin(), q_, true);
+        cb.m_closestHitFraction = best;
+        btCollisionWorld::objectQuerySingle(&cast_, from_, to_, o, shape, xf, cb, 0.0f);
+        if (!cb.hasHit() || !(cb.m_closestHitFraction < best)) return true;
+        best = cb.m_closestHitFraction;
+        object = o;
+        position = cb.m_hitPointWorld;
+        normal = cb.m_hitNormalWorld;
+        this->shape = child < 0 ? cb.shape : body_of(o)->shape_of_child(child);
+        return true;
+    }
+
+    const btConvexShape& cast_;
+    UprightCapsule capsule_;
+    btTransform from_, to_;
+    Box swept_;
+    const Query& q_;
+    btAlignedObjectArray<const btDbvtNode*>& stack_;
+    btScalar best = 1;
+    const btCollisionObject* object = nullptr;
+    btVector3 position{0, 0, 0}, normal{0, 0, 0};
     int shape = -1;
 };
 
@@ -413,11 +495,21 @@ RayHit World::sweep(const btConvexShape& shape, const Transform3& from, const Tr
     const bool others =
         !on_grid || ((!clear || !clear->contains(swept)) && anything_near(swept, nullptr, true, q));
     if (others && !(end.getOrigin() - a.getOrigin()).fuzzyZero()) {
-        SweepCallback cb(a.getOrigin(), end.getOrigin(), q, on_grid);
-        dyn_->convexSweepTest(&shape, a, end, cb, 0.0f);
-        if (cb.hasHit())
-            return hit_of(cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_hitCollisionObject, cb.shape,
-                          cb.m_closestHitFraction * ground.fraction);
+        if (on_grid) {
+            btVector3 cast_lo, cast_hi;
+            shape.getAabb(btTransform::getIdentity(), cast_lo, cast_hi);
+            SweepGather gather(shape, capsule, a, end, swept, q, parts_->ray_stack);
+            parts_->broadphase.rayTest(a.getOrigin(), end.getOrigin(), gather, cast_lo, cast_hi);
+            if (gather.object)
+                return hit_of(gather.position, gather.normal, gather.object, gather.shape,
+                              gather.best * ground.fraction);
+        } else {
+            SweepCallback cb(a.getOrigin(), end.getOrigin(), q, false);
+            dyn_->convexSweepTest(&shape, a, end, cb, 0.0f);
+            if (cb.hasHit())
+                return hit_of(cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_hitCollisionObject, cb.shape,
+                              cb.m_closestHitFraction * ground.fraction);
+        }
     }
     return ground_body ? grid_hit(ground, ground_body) : out;
 }
