@@ -371,7 +371,7 @@ std::unique_ptr<ui::Control> MainMenu::build_season_page() {
                                                 {240, 42}));
     claim_all->size_flags_h = 0;
     auto* scroll = col->add<ui::ScrollContainer>(true, false);
-    scroll->size_flags_v = ui::SIZE_FILL | ui::SIZE_EXPAND;
+    scroll->set_min_size({0, 300});
     auto* row = scroll->add<ui::HBox>(10);
     for (int tier = 1; tier <= Progress::MAX_LEVEL; ++tier) Kit::put(row, build_tier_card(tier));
     return margin;

@@ -252,7 +252,7 @@ std::unique_ptr<ui::Control> MainMenu::build_controls_page() {
         auto* b = keys->add<KeyButton>(caption, key_names(input::Actions::get(), std::string(action)));
         Kit::style_button(b, Kit::ACCENT, false);
         b->set_font_size(15);
-        b->set_min_size({0, 38});
+        b->set_min_size({240, 38});
         b->size_flags_h = ui::SIZE_FILL | ui::SIZE_EXPAND;
         b->align = ui::HAlign::Left;
         const std::string name(action);
