@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "engine/core/tween.h"
+#include "engine/core/scene_tree.h"
 #include "engine/render/mesh_instance.h"
+#include "game/combat/damage.h"
 #include "game/core/fx.h"
 #include "game/core/game.h"
 #include "game/core/sfx.h"
@@ -159,7 +161,9 @@ void Destructible::break_apart(Node* source) {
     Fx* fx = Fx::ptr();
     Match* match = Game::ptr() ? Game::get().match_ctx : nullptr;
     if (type == PropType::barrel) {
-        if (fx) fx->explosion(p, 5.5);
+        if (fx) fx->explosion(p, BARREL_BLAST_RADIUS);
+        // Marked broken first, so the blasts it sets off pass it by.
+        if (tree()) Damage::explode(*tree(), p, BARREL_BLAST_RADIUS, BARREL_BLAST_DAMAGE, source);
     } else {
         if (Sfx* sfx = Sfx::ptr()) sfx->play_at("crate_break", p);
         if (fx) fx->debris(p, SPLINTERS, 14, 6.0);

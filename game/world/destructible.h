@@ -30,6 +30,9 @@ struct PropTypeInfo {
 
 class Destructible : public physics::StaticBody, public PropTarget {
 public:
+    static constexpr double BARREL_BLAST_RADIUS = 5.5;
+    static constexpr double BARREL_BLAST_DAMAGE = 70.0;
+
     static const PropTypeInfo& info(PropType t);
 
     // Empties the registry and the break hook and numbers new props from 0 again.

@@ -216,6 +216,25 @@ TEST(Damage, CratesTakeShotsAndBlasts) {
     Destructible::reset_ids();
 }
 
+TEST(Damage, BarrelsBlastAndSetEachOtherOff) {
+    CombatStage s;
+    Destructible::reset_ids();
+    Fighter& shooter = s.fighter({-30, 0, 0});
+    Fighter& bystander = s.fighter({0, 0, 3});
+    Destructible* first = Destructible::make(s.tree.root(), PropType::barrel, {0, 0, 0});
+    Destructible* second = Destructible::make(s.tree.root(), PropType::barrel, {4, 0, 0});
+    Destructible* far = Destructible::make(s.tree.root(), PropType::barrel, {14, 0, 0});
+    s.steps(1);
+    // A 30-damage shot breaks the first; its blast (210 to props) sets off the second.
+    EXPECT_EQ(Damage::hit_collider(first, 0, 30, &shooter, {0, 0.6f, 0}, {}).type, HitType::prop);
+    EXPECT_TRUE(first->broken());
+    EXPECT_TRUE(second->broken());
+    EXPECT_FALSE(far->broken());
+    EXPECT_LT(bystander.hp, 100.0);
+    EXPECT_EQ(bystander.last_source.get(), &shooter) << "both blasts credit the shooter";
+    Destructible::reset_ids();
+}
+
 TEST(Damage, ExplosiveKillsChainThroughACrowd) {
     CombatStage s;
     s.game.rules.set_flag(RuleKey::explosive_kills, true);
