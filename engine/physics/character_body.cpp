@@ -1,5 +1,6 @@
 #include "engine/physics/character_body.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -70,6 +71,8 @@ void CharacterBody::recover() {
 
 void CharacterBody::move_and_slide(double dt) {
     collisions_.clear();
+    // Room for every slide, the snap and the ground, so a busy move never grows the list.
+    collisions_.reserve(static_cast<std::size_t>(std::max(max_slides, 0)) + 2);
     const bool was_on_floor = on_floor_;
     on_floor_ = on_wall_ = on_ceiling_ = false;
     if (!finite(velocity)) {

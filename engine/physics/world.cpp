@@ -12,6 +12,11 @@
 #include "engine/physics/height_grid.h"
 #include "engine/physics/ray_shapes.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+
 namespace zd::physics {
 namespace {
 
@@ -389,6 +394,103 @@ struct World::Parts {
     btAlignedObjectArray<const btDbvtNode*> ray_stack;
 };
 
+namespace {
+
+// The push out of everything convex that overlaps `self` (a compound of convex shapes) within
+// `box`, by a closest-points test per pair of shapes. Unlike Bullet's contact test it makes no
+// collision algorithms, so it allocates nothing. False when it meets a shape that is not convex
+// (the caller then asks Bullet).
+bool convex_penetration(const btCollisionObject& self, const Box& box, float slop, const Query& q, bool skip_grids,
+                        btDbvtBroadphase& broadphase, btAlignedObjectArray<const btDbvtNode*>& stack,
+                        btAlignedObjectArray<const btDbvtNode*>& child_stack, Penetration& out) {
+    const auto* own = static_cast<const btCompoundShape*>(self.getCollisionShape());
+    if (!own->isCompound()) return false;
+    for (int i = 0; i < own->getNumChildShapes(); ++i)
+        if (!own->getChildShape(i)->isConvex()) return false;
+
+    struct Pair {
+        const btCollisionObject& self;
+        const btCompoundShape& own;
+        float slop;
+        btVector3 push{0, 0, 0};
+        float deepest = 0.0f;
+        void against(const btConvexShape& other, const btTransform& other_xf) {
+            for (int i = 0; i < own.getNumChildShapes(); ++i) {
+                const auto* mine = static_cast<const btConvexShape*>(own.getChildShape(i));
+                btVoronoiSimplexSolver simplex;
+                btGjkEpaPenetrationDepthSolver epa;
+                btGjkPairDetector gjk(mine, &other, &simplex, &epa);
+                btGjkPairDetector::ClosestPointInput in;
+                in.m_transformA = self.getWorldTransform() * own.getChildTransform(i);
+                in.m_transformB = other_xf;
+                btPointCollector hit;
+                gjk.getClosestPoints(in, hit, nullptr);
+                const float depth = -hit.m_distance;
+                if (!hit.m_hasResult || depth <= slop) continue;
+                push += hit.m_normalOnBInWorld * depth;  // from the other shape toward ours
+                deepest = std::max(deepest, depth);
+            }
+        }
+    };
+    struct Leaves : btDbvt::ICollide {
+        Leaves(Pair& pair, const Query& q, bool skip_grids, btAlignedObjectArray<const btDbvtNode*>& stack)
+            : pair_(pair), q_(q), skip_grids_(skip_grids), stack_(stack) {}
+        void Process(const btDbvtNode* leaf) override {
+            if (!solvable) return;
+            const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (o == &pair_.self || !query_accepts(q_, proxy, skip_grids_)) return;
+            const btCollisionShape* shape = o->getCollisionShape();
+            if (!shape->isCompound()) {
+                if (!shape->isConvex()) solvable = false;
+                else pair_.against(*static_cast<const btConvexShape*>(shape), o->getWorldTransform());
+                return;
+            }
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            struct Children : btDbvt::ICollide {
+                Children(Pair& pair, const btCollisionObject& o, const btCompoundShape& c, bool& solvable)
+                    : pair_(pair), o_(o), c_(c), solvable_(solvable) {}
+                void Process(const btDbvtNode* leaf) override { solve(leaf->dataAsInt); }
+                void solve(int child) {
+                    const btCollisionShape* s = c_.getChildShape(child);
+                    if (!s->isConvex()) {
+                        solvable_ = false;
+                        return;
+                    }
+                    pair_.against(*static_cast<const btConvexShape*>(s), o_.getWorldTransform() * c_.getChildTransform(child));
+                }
+                Pair& pair_;
+                const btCollisionObject& o_;
+                const btCompoundShape& c_;
+                bool& solvable_;
+            } children(pair_, *o, *compound, solvable);
+            if (const btDbvt* tree = compound->getDynamicAabbTree()) {
+                btVector3 local_lo, local_hi;
+                btTransformAabb(box.Mins(), box.Maxs(), 0.0f, o->getWorldTransform().inverse(), local_lo, local_hi);
+                tree->collideTVNoStackAlloc(tree->m_root, btDbvtVolume::FromMM(local_lo, local_hi), stack_, children);
+            } else {
+                for (int i = 0; i < compound->getNumChildShapes(); ++i) children.solve(i);
+            }
+        }
+        Pair& pair_;
+        const Query& q_;
+        bool skip_grids_;
+        btAlignedObjectArray<const btDbvtNode*>& stack_;
+        btDbvtVolume box;
+        bool solvable = true;
+    };
+    Pair pair{self, *own, slop};
+    Leaves leaves(pair, q, skip_grids, child_stack);
+    leaves.box = btDbvtVolume::FromMM(to_bt(box.lo), to_bt(box.hi));
+    for (btDbvt& set : broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, leaves.box, stack, leaves);
+    if (!leaves.solvable) return false;
+    out.push += to_glm(pair.push);
+    out.deepest = std::max(out.deepest, pair.deepest);
+    return true;
+}
+
+}  // namespace
+
 World::World() : parts_(std::make_unique<Parts>()) {
     gCalculateCombinedFrictionCallback = &combined_friction;
     gCalculateCombinedRestitutionCallback = &combined_bounce;
@@ -549,6 +651,8 @@ Penetration World::penetration(const Body& body, float slop, const Query& q, con
     const Box box{to_glm(lo), to_glm(hi)};
     if (on_grid && clear && clear->contains(box)) return out;
     if (!anything_near(box, &body, on_grid, q)) return out;
+    if (convex_penetration(*o, box, slop, q, on_grid, parts_->broadphase, parts_->stack, parts_->child_stack, out))
+        return out;
     PenetrationCallback cb(o, slop, q, on_grid);
     dyn_->contactTest(o, cb);
     out.push += to_glm(cb.push);
