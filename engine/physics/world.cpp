@@ -594,8 +594,8 @@ RayHit World::sweep(const btConvexShape& shape, const Transform3& from, const Tr
     lo.setMin(end_lo);
     hi.setMax(end_hi);
     const Box swept{to_glm(lo), to_glm(hi)};
-    const bool others =
-        !on_grid || ((!clear || !clear->contains(swept)) && anything_near(swept, nullptr, true, q));
+    // The capsule's own search of the broadphase costs no more than a look for what is near.
+    const bool others = !on_grid || !clear || !clear->contains(swept);
     if (others && !(end.getOrigin() - a.getOrigin()).fuzzyZero()) {
         if (on_grid) {
             btVector3 cast_lo, cast_hi;
