@@ -16,6 +16,7 @@
 
 namespace zd::game {
 
+class Fighter;
 class Terrain;
 
 class LootItem : public Node3D {
@@ -71,6 +72,11 @@ public:
     LootItem* nearest(const glm::vec3& pos, float radius) const;
     // Flies every item within radius to `to` (0.3 m up) in 0.6 s; how many.
     int magnet(const glm::vec3& pos, float radius, const glm::vec3& to);
+
+    // Gives the item to the fighter by the rules of its kind; false leaves both unchanged.
+    bool try_pickup(Fighter& f, LootItem* item);
+    // Tosses out what a dying fighter carried; its own hotbar, ammo and wood stay as they are.
+    void drop_items_of(Fighter& f);
 
     int next_id() const { return next_id_; }
     std::size_t count() const { return items_.size(); }

@@ -40,14 +40,9 @@ std::shared_ptr<StandardMaterial> beam_material(int rarity) {
     static std::array<std::shared_ptr<StandardMaterial>, 6> cache;
     auto& m = cache[std::clamp(rarity, 0, 5)];
     if (!m) {
-        m = StandardMaterial::make();
         Color c = Db::rarity_color(rarity);
         c.a = rarity >= 2 ? 0.28f : 0.14f;
-        m->albedo = c;
-        m->shading = Shading::Unshaded;
-        m->blend = BlendMode::Add;
-        m->transparency = Transparency::Alpha;
-        m->cull = CullMode::None;
+        m = MeshUtil::glow_material(c);
     }
     return m;
 }

@@ -57,6 +57,16 @@ MeshRef MeshUtil::sphere_mesh(float radius, int segs, int rings) {
     return Mesh::sphere(radius, radius * 2.0f, segs, rings);
 }
 
+std::shared_ptr<StandardMaterial> MeshUtil::glow_material(const Color& color) {
+    auto m = StandardMaterial::make();
+    m->albedo = color;
+    m->shading = Shading::Unshaded;
+    m->blend = BlendMode::Add;
+    m->transparency = Transparency::Alpha;
+    m->cull = CullMode::None;
+    return m;
+}
+
 MeshPart MeshUtil::part(MeshRef mesh, const glm::vec3& pos, const Color& color, const glm::vec3& rot,
                         const glm::vec3& scl) {
     glm::mat3 s(1.0f);

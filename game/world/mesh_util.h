@@ -33,6 +33,8 @@ struct MeshUtil {
     static MeshRef combine(const std::vector<MeshPart>& parts, float jitter = 0.0f);
     // Lit and opaque, its albedo the vertex colours read as sRGB.
     static std::shared_ptr<StandardMaterial> vertex_color_material(float roughness = 0.9f);
+    // Unshaded, additive, both faces: light beams and glowing rings, in that colour and alpha.
+    static std::shared_ptr<StandardMaterial> glow_material(const Color& color);
 
     static MeshRef box_mesh(const glm::vec3& size);
     // One ring of height subdivision; a top radius of 0 makes a cone.

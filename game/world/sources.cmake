@@ -1,10 +1,12 @@
 target_sources(zd_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/build_grid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/built_piece.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/chest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/destructible.cpp
   ${CMAKE_CURRENT_LIST_DIR}/loot.cpp
   ${CMAKE_CURRENT_LIST_DIR}/loot_data.cpp
   ${CMAKE_CURRENT_LIST_DIR}/loot_item.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/loot_pickup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/match.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mesh_util.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pois.cpp
@@ -17,6 +19,7 @@ target_sources(zd_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/tree_body.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wood.cpp
   ${CMAKE_CURRENT_LIST_DIR}/world_data.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/world_objects.cpp
 )
 # The water surface shader, found beside the working folder or else in the source tree.
 target_compile_definitions(zd_game PRIVATE ZD_SHADERS_DIR="${CMAKE_SOURCE_DIR}/shaders")

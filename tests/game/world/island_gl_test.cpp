@@ -17,6 +17,7 @@
 #include "engine/render/world_environment.h"
 #include "game/world/props.h"
 #include "game/world/terrain.h"
+#include "world_shots.h"
 
 namespace zd::game {
 namespace {
@@ -64,13 +65,6 @@ Census census(const Image& img, int y0, int y1) {
     return c;
 }
 
-std::string shot_path(const std::string& name) {
-    const char* tmp = std::getenv("ZD_TEST_TMP");
-    const std::string dir = std::string(tmp ? tmp : "/tmp") + "/island";
-    std::filesystem::create_directories(dir);
-    return dir + "/" + name + ".png";
-}
-
 class IslandShots : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -105,15 +99,8 @@ protected:
     }
 
     Image shoot(const std::string& name, const glm::vec3& eye, const glm::vec3& target, float fov = 65.0f) {
-        auto* cam = app_->tree().root()->add<Camera3D>();
-        cam->set_position(eye);
-        cam->look_at(target);
-        cam->fov = fov;
-        cam->make_current();
-        Image img = renderer_->render_to_image(app_->tree().root(), cam, W, H);
-        write_png(shot_path(name), img);
-        app_->tree().root()->remove_child(cam);
-        return img;
+        return testing::shoot(*renderer_, app_->tree().root(), testing::shot_path("island", name), eye, target, fov,
+                              W, H);
     }
     glm::vec3 ground(float x, float z, float up) const { return {x, terrain_->height_at(x, z) + up, z}; }
 

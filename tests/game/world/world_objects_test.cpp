@@ -1,0 +1,194 @@
+#include "game/world/world_objects.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/scene_tree.h"
+#include "game/actors/fighter.h"
+#include "game/core/db.h"
+#include "game/core/game.h"
+#include "game/world/chest.h"
+#include "game/world/loot.h"
+#include "engine/render/mesh_instance.h"
+#include "game/world/match.h"
+#include "game/world/pois.h"
+
+namespace zd::game {
+namespace {
+
+constexpr double DT = 1.0 / 60.0;
+
+// A match with a loot manager, and fighters that stand where the test puts them (outside the
+// tree: they do not move by themselves).
+struct Grounds {
+    Game game;
+    SceneTree tree;
+    Db* db = nullptr;
+    Match* match = nullptr;
+    Loot* loot = nullptr;
+    std::vector<std::unique_ptr<Fighter>> fighters;
+    int spawned = 0;
+
+    explicit Grounds(std::uint64_t seed = 77) {
+        db = tree.root()->add<Db>();
+        match = tree.root()->add<Match>();
+        loot = match->add<Loot>();
+        loot->rng.seed(seed + 17);
+        match->loot = loot;
+        loot->spawned.connect(loot, [this](LootItem*, bool) { ++spawned; });
+    }
+    Fighter& fighter(const glm::vec3& at) {
+        fighters.push_back(std::make_unique<Fighter>());
+        Fighter& f = *fighters.back();
+        f.set_position(at);
+        match->fighters.emplace_back(&f);
+        return f;
+    }
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) tree.step();
+    }
+};
+
+TEST(Chest, TheSameSeedRollsTheSameBundleAndItsBeamShowsTheBest) {
+    Grounds a(5), b(5);
+    Chest* ca = a.match->add<Chest>();
+    ca->setup(*a.loot, {0, 0, 0}, 0.3f);
+    Chest* cb = b.match->add<Chest>();
+    cb->setup(*b.loot, {0, 0, 0}, 0.3f);
+    EXPECT_EQ(ca->bundle, cb->bundle);
+    ASSERT_GE(ca->bundle.size(), 3u);
+    ASSERT_NE(ca->glow, nullptr);
+    const Color best = Db::rarity_color(ca->best_rarity());
+    auto* mat = static_cast<StandardMaterial*>(ca->glow->material.get());
+    EXPECT_EQ(mat->albedo.r, best.r);
+    EXPECT_EQ(mat->albedo.a, 0.2f);
+}
+
+TEST(Chest, OpeningTossesTheItemsOneByOneOnce) {
+    Grounds g;
+    Chest* c = g.match->add<Chest>();
+    c->setup(*g.loot, {0, 0, 0}, 0.0f);
+    int signals = 0;
+    c->opened_sig.connect(c, [&](Chest&) { ++signals; });
+    Fighter& f = g.fighter({1, 0, 0});
+    Fighter& other = g.fighter({-1, 0, 0});
+    EXPECT_TRUE(c->can_use(f));
+    c->use(f);
+    c->use(other);  // the same frame: nothing more
+    EXPECT_EQ(signals, 1);
+    EXPECT_EQ(f.stat_chests, 1);
+    EXPECT_EQ(other.stat_chests, 0);
+    EXPECT_FALSE(c->enabled);
+    EXPECT_FALSE(c->is_in_group("interactable"));
+    const int n = static_cast<int>(c->bundle.size());
+    g.steps(1);
+    EXPECT_EQ(g.spawned, 1);  // the first within a frame
+    g.steps(static_cast<int>((n - 1) * Chest::LAUNCH_GAP / DT) + 2);
+    EXPECT_EQ(g.spawned, n);
+    for (const auto& w : g.loot->items()) EXPECT_EQ(w->pickup_delay > 0.0, true);
+}
+
+TEST(Chest, ChestLootAboveOneAddsWeaponsWhenOpened) {
+    Grounds g;
+    Chest* c = g.match->add<Chest>();
+    c->setup(*g.loot, {0, 0, 0}, 0.0f);
+    const std::size_t rolled = c->bundle.size();
+    g.game.rules.set(RuleKey::chest_loot, 2.0);  // a tech rule arriving after the set-up
+    c->use(g.fighter({0, 0, 0}));
+    ASSERT_EQ(c->bundle.size(), rolled + 1);
+    EXPECT_EQ(c->bundle.back().type, LootType::weapon);
+}
+
+TEST(Chest, AClientShowsAnOpenedChestWithoutItems) {
+    Grounds g;
+    Chest* c = g.match->add<Chest>();
+    c->setup(*g.loot, {0, 0, 0}, 0.0f);
+    int signals = 0;
+    c->opened_sig.connect(c, [&](Chest&) { ++signals; });
+    c->open_visual();
+    g.steps(30);
+    EXPECT_TRUE(c->opened);
+    EXPECT_EQ(signals, 0);
+    EXPECT_EQ(g.spawned, 0);
+}
+
+TEST(Vending, FiftyWoodBuysOneItem) {
+    Grounds g;
+    auto* v = g.match->add<WorldObjects::Vending>();
+    v->setup(*g.loot, {0, 0, 0});
+    Fighter& f = g.fighter({0, 0, 0});
+    f.wood = 49;
+    EXPECT_FALSE(v->can_use(f));
+    EXPECT_EQ(v->prompt_for(f), "Need 50 wood");
+    v->use(f);
+    EXPECT_EQ(g.spawned, 0);
+    f.wood = 50;
+    EXPECT_TRUE(v->can_use(f));
+    v->use(f);
+    EXPECT_EQ(f.wood, 0);
+    ASSERT_EQ(g.spawned, 1);
+    const LootItem* item = g.loot->items().front().get();
+    EXPECT_TRUE(item->data.type == LootType::heal || item->data.type == LootType::ammo);
+    EXPECT_EQ(item->flight.from, glm::vec3(0, 1.0f, -1.4f));
+}
+
+TEST(Terminal, TheVaultOpensOnceWithFiveItems) {
+    Grounds g;
+    auto* t = g.match->add<WorldObjects::Terminal>();
+    t->setup(*g.loot, {0, 0, 0});
+    Fighter& f = g.fighter({0, 0, 0});
+    t->use(f);
+    t->use(f);
+    EXPECT_TRUE(t->done);
+    EXPECT_FALSE(t->can_use(f));
+    g.steps(static_cast<int>(4 * WorldObjects::Terminal::LAUNCH_GAP / DT) + 2);
+    EXPECT_EQ(g.spawned, 5);
+    EXPECT_EQ(g.loot->items()[2]->data.rarity, 4);
+}
+
+TEST(Shrine, ADrawnOrbTheFighterCannotTakeLiesThereAndTheShrineStaysReady) {
+    Grounds g;
+    auto* s = g.match->add<WorldObjects::Shrine>();
+    s->setup(*g.loot, {0, 0, 0});
+    Fighter& f = g.fighter({0, 0, 0});
+    s->use(f);
+    ASSERT_EQ(g.loot->count(), 1u);
+    EXPECT_EQ(g.loot->items().front()->data.type, LootType::orb);
+    EXPECT_EQ(g.loot->items().front()->position(), glm::vec3(0, 1, 0));
+    EXPECT_TRUE(s->enabled);
+    EXPECT_EQ(s->cooldown, 0.0);
+    EXPECT_EQ(s->prompt_for(f), "Take shrine power");
+}
+
+TEST(Spring, HealsFightersStandingInIt) {
+    Grounds g;
+    auto* sp = g.match->add<WorldObjects::Spring>();
+    sp->setup({0, 0, 0});
+    Fighter& in = g.fighter({4.5f, 0, 0});
+    Fighter& above = g.fighter({0, 3.1f, 0});
+    in.hp = above.hp = 50.0;
+    g.steps(60);
+    EXPECT_NEAR(in.hp, 57.0, 1e-6);
+    EXPECT_NEAR(in.shield, 2.0, 1e-6);
+    EXPECT_EQ(above.hp, 50.0);
+}
+
+TEST(LaunchPad, ThrowsAFighterOnFootAtMostOnceInItsCooldown) {
+    Grounds g;
+    auto* pad = g.match->add<WorldObjects::LaunchPad>();
+    const glm::vec3 vel = Pois::pad_velocity({6, 13.2f, -4});
+    pad->setup({0, 0, 0}, vel, Color::from_hex("#4affe8"));
+    Fighter& f = g.fighter({0.5f, 0.2f, 0});
+    Fighter& glider = g.fighter({0, 1.0f, 0.5f});
+    glider.phase = Phase::GLIDE;
+    g.steps(1);
+    EXPECT_EQ(f.velocity, vel);
+    EXPECT_EQ(glider.velocity, glm::vec3(0.0f));
+    f.velocity = glm::vec3(0.0f);
+    g.steps(72);  // 1.2 s: still cooling down
+    EXPECT_EQ(f.velocity, glm::vec3(0.0f));
+    g.steps(2);
+    EXPECT_EQ(f.velocity, vel);
+}
+
+}  // namespace
+}  // namespace zd::game
