@@ -159,7 +159,7 @@ void Destructible::break_apart(Node* source) {
     const glm::vec3 p = global_position() + glm::vec3(0.0f, 0.6f, 0.0f);
     const PropTypeInfo& k = info(type);
     Fx* fx = Fx::ptr();
-    Match* match = Game::ptr() ? Game::get().match_ctx : nullptr;
+    Match* match = Match::running();
     if (type == PropType::barrel) {
         if (fx) fx->explosion(p, BARREL_BLAST_RADIUS);
         // Marked broken first, so the blasts it sets off pass it by.

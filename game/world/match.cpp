@@ -23,6 +23,10 @@ void Match::enter_tree() {
     reset_world_hooks();
 }
 
+Match* Match::running() {
+    return Game::ptr() ? Game::get().match_ctx : nullptr;
+}
+
 void Match::reset_world_hooks() {
     Destructible::reset_ids();
     BuiltPiece::broken_cb.clear();

@@ -23,6 +23,9 @@ public:
     void enter_tree() override;
     void exit_tree() override;
 
+    // The match registered with the shell, or null.
+    static Match* running();
+
     // Clears what the last match left in the world's class-wide state: the breakable props'
     // ids and every break hook (props, built pieces, trees).
     static void reset_world_hooks();

@@ -1,5 +1,6 @@
 target_sources(zd_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/build_grid.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/builder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/built_piece.cpp
   ${CMAKE_CURRENT_LIST_DIR}/chest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/destructible.cpp

@@ -27,10 +27,6 @@ namespace {
 const Color VIOLET(0.7f, 0.4f, 1.0f);
 const Color CYAN(0.3f, 1.0f, 0.9f);
 
-Match* running_match() {
-    return Game::ptr() ? Game::get().match_ctx : nullptr;
-}
-
 }  // namespace
 
 // Shrine
@@ -214,7 +210,7 @@ void WorldObjects::Spring::setup(const glm::vec3& pos) {
 }
 
 void WorldObjects::Spring::physics_process(double dt) {
-    Match* m = running_match();
+    Match* m = Match::running();
     if (!m) return;
     const glm::vec3 c = global_position();
     for (const auto& w : m->fighters) {
@@ -251,7 +247,7 @@ void WorldObjects::LaunchPad::setup(const glm::vec3& pos, const glm::vec3& v, co
 
 void WorldObjects::LaunchPad::physics_process(double dt) {
     time_ = static_cast<double>(++steps_) * dt;
-    Match* m = running_match();
+    Match* m = Match::running();
     if (!m) return;
     const glm::vec3 c = global_position();
     for (const auto& w : m->fighters) {
