@@ -21,6 +21,7 @@ target_sources(zd_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/wood.cpp
   ${CMAKE_CURRENT_LIST_DIR}/world_data.cpp
   ${CMAKE_CURRENT_LIST_DIR}/world_objects.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/world_placement.cpp
 )
 # The water surface shader, found beside the working folder or else in the source tree.
 target_compile_definitions(zd_game PRIVATE ZD_SHADERS_DIR="${CMAKE_SOURCE_DIR}/shaders")
