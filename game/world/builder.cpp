@@ -67,8 +67,7 @@ bool Builder::spot_free(const BuildGrid::Placement& p) {
     Match* m = Match::running();
     if (!m) return true;
     const Fighter* me = player.get();
-    for (const auto& w : m->fighters) {
-        const Fighter* f = w.get();
+    for (const Fighter* f : m->fighters) {
         if (!f || f == me || !f->alive) continue;
         if (BuildGrid::blocks(kind(), p, f->global_position(), f->body_height())) return false;
     }

@@ -8,6 +8,7 @@
 #include "engine/core/color.h"
 #include "engine/physics/body.h"
 #include "game/combat/damage.h"
+#include "game/combat/damage.h"
 #include "game/world/build_grid.h"
 #include "game/world/owned_hook.h"
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/core/scene_tree.h"
 #include "engine/core/tween.h"
 #include "engine/core/scene_tree.h"
 #include "engine/render/mesh_instance.h"

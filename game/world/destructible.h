@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/physics/body.h"
+#include "game/combat/damage.h"
 #include "engine/render/mesh.h"
 #include "game/combat/damage.h"
 #include "game/world/owned_hook.h"

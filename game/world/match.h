@@ -39,8 +39,6 @@ public:
     Pois* pois = nullptr;
     Storm* storm = nullptr;
     BuildCells build_cells;
-    // Every fighter registered in the match, living and dead, in registration order.
-    std::vector<Weak<Fighter>> fighters;
 
     // One fresh floor item tossed from 0.2 m above pos (a broken crate's).
     void spawn_loot_at(const glm::vec3& pos);

@@ -213,8 +213,7 @@ void WorldObjects::Spring::physics_process(double dt) {
     Match* m = Match::running();
     if (!m) return;
     const glm::vec3 c = global_position();
-    for (const auto& w : m->fighters) {
-        Fighter* f = w.get();
+    for (Fighter* f : m->fighters) {
         if (!f || !f->alive) continue;
         const glm::vec3 p = f->global_position();
         const float dx = p.x - c.x, dz = p.z - c.z;
@@ -250,8 +249,7 @@ void WorldObjects::LaunchPad::physics_process(double dt) {
     Match* m = Match::running();
     if (!m) return;
     const glm::vec3 c = global_position();
-    for (const auto& w : m->fighters) {
-        Fighter* f = w.get();
+    for (Fighter* f : m->fighters) {
         if (!f || !f->alive || f->phase != Phase::GROUND) continue;
         const glm::vec3 p = f->global_position();
         const float dx = p.x - c.x, dz = p.z - c.z;

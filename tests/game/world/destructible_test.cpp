@@ -118,6 +118,22 @@ TEST(Destructible, ABarrelBreaksAtOnceFromThirtyDamage) {
     EXPECT_EQ(who.wood, 0);  // barrels give no wood
 }
 
+TEST(Destructible, ABarrelsBlastSetsOffTheNextBarrelAndBreaksCratesInReach) {
+    Yard y;
+    y.listen(y.tree.root());
+    Destructible* first = y.make(PropType::barrel, 0.0f);
+    Destructible* second = y.make(PropType::barrel, 4.0f);  // within 5.5 m of the first
+    Destructible* crate = y.make(PropType::crate, 8.0f);    // within reach of the second only
+    Destructible* far = y.make(PropType::crate, 14.0f);
+    Breaker who;
+    EXPECT_TRUE(first->take_hit(30, &who));
+    EXPECT_TRUE(second->broken());
+    EXPECT_TRUE(crate->broken());
+    EXPECT_FALSE(far->broken());
+    EXPECT_EQ(y.broken, (std::vector<int>{0, 1, 2}));  // each broken once, in the chain's order
+    EXPECT_EQ(who.wood, 12);                           // the crate's wood reaches the first breaker
+}
+
 TEST(Destructible, BreakHooksNeverCallAnOwnerThatIsGone) {
     Yard y;
     auto* owner = y.tree.root()->add<Node>();

@@ -185,7 +185,7 @@ TEST_F(IslandShots, ARiverMouthBlendsOnce) {
     cam->fov = 50.0f;
     cam->make_current();
     const Image img = renderer_->render_to_image(app_->tree().root(), cam, W, H);
-    write_png(shot_path("island_river_mouth"), img);
+    write_png(testing::shot_path("island", "island_river_mouth"), img);
     const glm::mat4 vp = cam->projection(static_cast<float>(W) / H) * cam->global_transform().inverse().to_mat4();
     auto colour_at = [&](glm::vec2 p) {
         const glm::vec4 c = vp * glm::vec4(p.x, level, p.y, 1.0f);
