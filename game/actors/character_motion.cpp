@@ -15,18 +15,14 @@ struct EmitterSpec {
     float rate, life, size, velocity, gravity;  // gravity > 0 lifts the particles
 };
 
-Color times(const Color& c, float k) {
-    return {c.r * k, c.g * k, c.b * k, c.a * k};
-}
-
 EmitterSpec trail_spec(const std::string& id, const Color& col) {
-    if (id == "trail_flame") return {times({1.0f, 0.5f, 0.15f, 0.9f}, 1.5f), 40, 0.5f, 0.3f, 0.6f, 1.5f};
-    if (id == "trail_stars") return {times({1, 1, 1, 1}, 2.0f), 30, 0.9f, 0.14f, 1.2f, -0.5f};
-    if (id == "trail_bubbles") return {times({0.75f, 0.9f, 1.0f, 0.7f}, 1.4f), 18, 1.1f, 0.3f, 0.3f, 1.5f};
-    if (id == "trail_hearts" || id == "trail_petals") return {times(col, 1.6f), 22, 1.0f, 0.22f, 0.5f, -1.0f};
-    if (id == "trail_lightning") return {times({1.0f, 0.95f, 0.4f, 1}, 2.5f), 60, 0.25f, 0.14f, 2.5f, 0.0f};
-    if (id == "trail_ghost") return {times({0.7f, 0.8f, 1.0f, 0.5f}, 1.3f), 24, 0.6f, 0.5f, 0.1f, 0.0f};
-    return {times(col, 1.5f), 34, 0.6f, 0.2f, 0.5f, 0.0f};
+    if (id == "trail_flame") return {Color{1.0f, 0.5f, 0.15f, 0.9f}.times(1.5f), 40, 0.5f, 0.3f, 0.6f, 1.5f};
+    if (id == "trail_stars") return {Color{1, 1, 1, 1}.times(2.0f), 30, 0.9f, 0.14f, 1.2f, -0.5f};
+    if (id == "trail_bubbles") return {Color{0.75f, 0.9f, 1.0f, 0.7f}.times(1.4f), 18, 1.1f, 0.3f, 0.3f, 1.5f};
+    if (id == "trail_hearts" || id == "trail_petals") return {col.times(1.6f), 22, 1.0f, 0.22f, 0.5f, -1.0f};
+    if (id == "trail_lightning") return {Color{1.0f, 0.95f, 0.4f, 1}.times(2.5f), 60, 0.25f, 0.14f, 2.5f, 0.0f};
+    if (id == "trail_ghost") return {Color{0.7f, 0.8f, 1.0f, 0.5f}.times(1.3f), 24, 0.6f, 0.5f, 0.1f, 0.0f};
+    return {col.times(1.5f), 34, 0.6f, 0.2f, 0.5f, 0.0f};
 }
 
 // Emitters come from the effects service; a body standing alone, without it, has none.
@@ -45,7 +41,7 @@ float ease(float value, float target, float rate, double dt) {
 }  // namespace
 
 Particles3D* Character::make_flame(Node3D* parent, const glm::vec3& at) {
-    auto f = make_emitter({times({1.0f, 0.65f, 0.2f, 0.9f}, 1.6f), 40, 0.35f, 0.16f, 0.2f, 0.0f});
+    auto f = make_emitter({Color{1.0f, 0.65f, 0.2f, 0.9f}.times(1.6f), 40, 0.35f, 0.16f, 0.2f, 0.0f});
     if (!f) return nullptr;
     f->direction = {0, -1, 0};
     f->spread = 12.0f;

@@ -20,12 +20,6 @@ constexpr float HALF_PI = static_cast<float>(std::numbers::pi / 2.0);
 // Room kept in every label's text so that numbers and short pop-ups never allocate.
 constexpr std::size_t LABEL_TEXT_ROOM = 64;
 
-// All four channels times f: over-bright values glow when blended additively.
-Color times(const Color& c, double f) {
-    const auto k = static_cast<float>(f);
-    return {c.r * k, c.g * k, c.b * k, c.a * k};
-}
-
 std::shared_ptr<StandardMaterial> glow_material(const Color& color) {
     auto m = StandardMaterial::make();
     m->shading = Shading::Unshaded;
@@ -193,11 +187,11 @@ void Fx::burst(const glm::vec3& pos, const Color& color, int count, double speed
 }
 
 void Fx::debris(const glm::vec3& pos, const Color& color, int count, double speed) {
-    burst(pos, times(color, 0.9), count, speed, 0.28, 0.9, -22.0, 70.0, {0, 1, 0});
+    burst(pos, color.times(0.9f), count, speed, 0.28, 0.9, -22.0, 70.0, {0, 1, 0});
 }
 
 void Fx::sparks(const glm::vec3& pos, const glm::vec3& normal, const Color& color) {
-    burst(pos, times(color, 1.6), 7, 5.0, 0.09, 0.28, -6.0, 35.0, normal);
+    burst(pos, color.times(1.6f), 7, 5.0, 0.09, 0.28, -6.0, 35.0, normal);
 }
 
 std::unique_ptr<Particles3D> Fx::make_emitter(const Color& color, double rate, double life, double size,
@@ -282,9 +276,9 @@ void Fx::light_flash(const glm::vec3& pos, const Color& color, double energy, do
 void Fx::explosion(const glm::vec3& pos, double radius, const Color& color) {
     forward("explosion", pos, radius, color);
     Suppress inside(*this);
-    burst(pos, times(color, 1.8), 30, radius * 1.6, 0.6, 0.7, -3.0);
+    burst(pos, color.times(1.8f), 30, radius * 1.6, 0.6, 0.7, -3.0);
     burst(pos, Color(0.25f, 0.22f, 0.2f, 0.9f), 16, radius * 0.9, 0.9, 1.1, 1.0);
-    flash_sphere(pos, times(color, 1.5), radius * 0.9, 0.3);
+    flash_sphere(pos, color.times(1.5f), radius * 0.9, 0.3);
     ring(pos + glm::vec3(0, 0.2f, 0), color, radius * 1.2, 0.4, true);
     light_flash(pos + glm::vec3(0, 1, 0), color, 6.0, radius * 3.0, 0.3);
     shake(std::clamp(radius / 12.0, 0.15, 0.7));
