@@ -1,7 +1,12 @@
 // Taking a floor item: the rules for each kind of item, and what a fighter spills when it dies.
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "game/actors/fighter.h"
+#include "game/combat/weapon.h"
+#include "game/combat/weapon_factory.h"
 #include "game/core/db.h"
 #include "game/core/fx.h"
 #include "game/core/sfx.h"
@@ -9,6 +14,87 @@
 #include "game/world/wood.h"
 
 namespace zd::game {
+
+namespace {
+
+int box_of(std::string_view type) {
+    return LootTables::ammo_amount(type);
+}
+
+// The floor record of a held item.
+LootData drop_record(const Weapon& w) {
+    const std::string ammo = w.ammo_type ? std::string(AMMO_NAMES[static_cast<std::size_t>(*w.ammo_type)]) : "";
+    if (w.max_stack() > 1) return {LootType::heal, w.item_id, w.rarity, "", w.stack};
+    const Db* db = Db::ptr();
+    const std::string kind = db ? rec_str(db->get_item(w.item_id), "kind") : "";
+    const LootType t = kind == "evolution" || kind == "tracker" ? LootType::special : LootType::weapon;
+    return {t, w.item_id, w.rarity, ammo, 0};
+}
+
+}  // namespace
+
+void Loot::drop_from_slot(Fighter& f, int i) {
+    const Weapon* held = f.slot(i);
+    if (!held) return;
+    spawn(drop_record(*held), f.global_position() + glm::vec3(0, 0.6f, 0), true);
+    if (std::unique_ptr<Weapon> w = f.drop_slot_item(i)) w->release();
+    f.ensure_selected_valid();
+}
+
+bool Loot::take_weapon(Fighter& f, const LootData& d) {
+    const bool special = d.type == LootType::special;
+    const auto add_box = [&](int n) {
+        if (const auto type = ammo_type(d.ammo)) f.add_ammo(*type, n);
+    };
+    for (int i = 1; i <= 6; ++i) {
+        const Weapon* w = f.slot(i);
+        if (!w || w->item_id != d.id) continue;
+        if (d.rarity > w->rarity && i >= 4) {
+            // The new weapon first: when it cannot be made, the old one stays.
+            std::unique_ptr<Weapon> fresh = WeaponFactory::create(d.id, f, d.rarity, special ? 1.0 : Weapon::RARITY_DMG[std::clamp(d.rarity, 0, 4)]);
+            if (!fresh) return false;
+            const bool was_selected = f.selected == i;
+            drop_from_slot(f, i);
+            f.set_slot(i, std::move(fresh));
+            if (was_selected || !f.is_player) f.select_slot(i);
+            return true;
+        }
+        if (d.ammo.empty()) return false;
+        add_box(box_of(d.ammo));
+        return true;
+    }
+    int slot = f.first_free_loot_slot();
+    if (slot < 0) slot = f.selected >= 4 ? f.selected : 6;
+    std::unique_ptr<Weapon> fresh =
+        WeaponFactory::create(d.id, f, d.rarity, special ? 1.0 : Weapon::RARITY_DMG[std::clamp(d.rarity, 0, 4)]);
+    if (!fresh) return false;
+    if (fresh->passive) return false;  // back gadgets are handed out elsewhere
+    const bool was_selected = f.selected == slot;
+    drop_from_slot(f, slot);
+    f.set_slot(slot, std::move(fresh));
+    if (!d.ammo.empty()) add_box(d.id == "sniper" ? 5 : box_of(d.ammo));
+    if (was_selected || !f.current_weapon() || !f.is_player) f.select_slot(slot);
+    return true;
+}
+
+bool Loot::take_heal(Fighter& f, const LootData& d) {
+    for (int i = 1; i <= 6; ++i) {
+        Weapon* w = f.slot(i);
+        if (!w || w->item_id != d.id) continue;
+        const int limit = LootTables::max_stack(d.id);
+        if (w->stack >= limit) return false;
+        w->stack = std::min(limit, w->stack + d.amount);
+        f.hotbar_changed.emit();
+        return true;
+    }
+    const int slot = f.first_free_loot_slot();
+    if (slot < 0) return false;
+    std::unique_ptr<Weapon> fresh = WeaponFactory::create(d.id, f, d.rarity);
+    if (!fresh) return false;
+    fresh->stack = d.amount;
+    f.set_slot(slot, std::move(fresh));
+    return true;
+}
 
 bool Loot::try_pickup(Fighter& f, LootItem* item) {
     if (!item || item->picked || item->pickup_delay > 0.0 || !f.alive) return false;
@@ -27,11 +113,16 @@ bool Loot::try_pickup(Fighter& f, LootItem* item) {
             popup = fmt::format("+{} wood", added);
             break;
         }
-        // Weapons, heal items and power orbs become hotbar weapons, which the weapon factory
-        // makes; until a fighter can be handed one, they stay on the floor.
         case LootType::weapon:
         case LootType::special:
+            if (!take_weapon(f, d)) return false;
+            popup = item->title();
+            break;
         case LootType::heal:
+            if (!take_heal(f, d)) return false;
+            popup = item->title();
+            break;
+        // Power orbs are single-use power cores, which do not exist yet: they stay lying.
         case LootType::orb: return false;
     }
     item->picked = true;
