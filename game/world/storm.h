@@ -42,7 +42,11 @@ struct StormState {
 
     // Metres inside the circle (negative in the storm); height is ignored.
     double margin(double x, double z) const;
-    bool inside(double x, double z) const { return margin(x, z) >= 0.0; }
+    // The storm's damage pass asks this of every fighter: no square root.
+    bool inside(double x, double z) const {
+        const double dx = x - center.x, dz = z - center.y;
+        return radius >= 0.0 && dx * dx + dz * dz <= radius * radius;
+    }
     // Whether the storm hurts now (shrink, hold or done).
     bool hurting() const { return stage != StormStage::calm; }
 
