@@ -1,5 +1,5 @@
 #pragma once
-// The pose animator of one character body: every fixed step it reads the body's pose inputs,
+// The pose animator of one character body: every drawn frame it reads the body's pose inputs,
 // builds a target pose from formulas (base layer by mode, the held weapon's arms, the running
 // overlay clips) and eases the current pose toward it. No keyframes, no files.
 #include <string>
