@@ -126,21 +126,18 @@ void SceneTree::assign_orders(Node* node) {
         return;
     }
     std::uint64_t next = before->order_;
-    auto label = [&](auto&& self, Node* n) -> void {
-        n->order_ = next += stride;
-        for (const auto& c : n->children_) self(self, c.get());
-    };
-    label(label, node);
+    label_subtree(node, next, stride);
+}
+
+void SceneTree::label_subtree(Node* node, std::uint64_t& next, std::uint64_t stride) {
+    node->order_ = next += stride;
+    for (const auto& c : node->children_) label_subtree(c.get(), next, stride);
 }
 
 void SceneTree::renumber() {
     const std::uint64_t spacing = std::min(ORDER_STRIDE, UINT64_MAX / (subtree_size(root_.get()) + 2));
     std::uint64_t next = 0;
-    auto label = [&](auto&& self, Node* n) -> void {
-        n->order_ = next += spacing;
-        for (const auto& c : n->children_) self(self, c.get());
-    };
-    label(label, root_.get());
+    label_subtree(root_.get(), next, spacing);
     auto order_of = [](const Node* n) { return n->order_; };
     physics_list_.rekey(order_of);
     process_list_.rekey(order_of);

@@ -117,6 +117,8 @@ private:
     void attach(Node* node);
     void assign_orders(Node* node);
     void renumber();
+    // Keys for `node` and its subtree in tree order: `next` plus `stride`, and so on.
+    static void label_subtree(Node* node, std::uint64_t& next, std::uint64_t stride);
     void update_listing(Node* node);
     void unlist(Node* node);
 
