@@ -4,11 +4,14 @@
 
 #include "engine/core/log.h"
 #include "game/actors/fighter.h"
+#include "game/combat/back_sniper.h"
 #include "game/combat/beam_weapons.h"
 #include "game/combat/bow_weapon.h"
 #include "game/combat/consumable_weapon.h"
+#include "game/combat/evolution_weapon.h"
 #include "game/combat/gun_weapon.h"
 #include "game/combat/pickaxe_weapon.h"
+#include "game/combat/tracker_weapon.h"
 #include "game/core/db.h"
 #include "game/core/save.h"
 #include "game/core/upgrades.h"
@@ -25,6 +28,9 @@ std::unique_ptr<Weapon> make_of_kind(const std::string& kind) {
     if (kind == "bow") return std::make_unique<BowWeapon>();
     if (kind == "melee") return std::make_unique<PickaxeWeapon>();
     if (kind == "consumable") return std::make_unique<ConsumableWeapon>();
+    if (kind == "evolution") return std::make_unique<EvolutionWeapon>();
+    if (kind == "tracker") return std::make_unique<TrackerWeapon>();
+    if (kind == "backsniper") return std::make_unique<BackSniper>();
     return nullptr;
 }
 

@@ -4,8 +4,10 @@
 #include <glm/geometric.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../actors/fighter_stage.h"
+#include "game/combat/projectile.h"
 #include "game/combat/weapon.h"
 #include "game/combat/weapon_factory.h"
 #include "game/core/db.h"
@@ -50,6 +52,13 @@ struct CombatStage : Stage {
         w->add_shape(physics::ShapeDesc::box(size));
         w->set_global_position(at);
         return *w;
+    }
+    // The projectiles in flight, in launch order.
+    std::vector<Projectile*> projectiles() const {
+        std::vector<Projectile*> out;
+        for (const auto& c : tree.root()->children())
+            if (auto* p = dynamic_cast<Projectile*>(c.get())) out.push_back(p);
+        return out;
     }
     // A fighter's chest, where the other aims.
     static glm::vec3 chest(const Fighter& f) { return f.global_position() + glm::vec3(0, 1.0f, 0); }

@@ -57,6 +57,9 @@ TEST(WeaponRecipes, NamedPartsOtherCodeAnimates) {
     EXPECT_TRUE(named(weapon_recipe("core", ACCENT, 0), "Orb"));
     const ModelRecipe ow = weapon_recipe("overwatch", ACCENT, 0);
     ASSERT_TRUE(anchor(ow, "Arm") && anchor(ow, "Rifle"));
+    EXPECT_EQ(anchor(ow, "Arm")->pos, glm::vec3(0.14f, 0.18f, 0.06f)) << "right of the spine, behind the plate";
+    EXPECT_EQ(anchor(ow, "Arm")->parent, "");
+    EXPECT_EQ(anchor(ow, "Rifle")->pos, glm::vec3(0.0f));
     EXPECT_EQ(anchor(ow, "Rifle")->parent, "Arm");
 }
 

@@ -107,5 +107,57 @@ TEST(LootPickup, ALaunchedItemWaitsSixTenthsForEveryone) {
     EXPECT_TRUE(p.loot->try_pickup(p.f, item));
 }
 
+TEST(LootPickup, SpecialWeaponsGoToALootSlotAtTheirOwnDamage) {
+    for (const char* id : {"genesis", "hunter"}) {
+        Pickup p;
+        EXPECT_TRUE(p.take({LootType::special, id, 4, "", 0})) << id;
+        ASSERT_TRUE(p.f.slot(4)) << id;
+        EXPECT_EQ(p.f.slot(4)->item_id, id);
+        EXPECT_DOUBLE_EQ(p.f.slot(4)->dmg_mult, 1.0) << id;
+        EXPECT_EQ(p.f.ammo[Ammo::energy], 0) << id << ": a rolled special brings no ammo";
+        EXPECT_TRUE(p.f.gadgets.empty());
+        // A second one of the same kind is ammo when the record carries its type, else refused.
+        EXPECT_FALSE(p.take({LootType::special, id, 4, "", 0})) << id;
+        EXPECT_TRUE(p.take({LootType::special, id, 4, "energy", 0})) << id;
+        EXPECT_GT(p.f.ammo[Ammo::energy], 0) << id;
+        EXPECT_FALSE(p.f.slot(5)) << id;
+    }
+}
+
+TEST(LootPickup, TheBackSniperIsWornOnTheBackOnceAndLeavesTheHotbarAlone) {
+    Pickup p;
+    p.give(4, "smg");
+    p.give(5, "ar");
+    p.give(6, "shotgun");
+    int changes = 0;
+    p.f.hotbar_changed.connect(p.loot, [&] { ++changes; });
+    EXPECT_TRUE(p.take({LootType::special, "overwatch", 4, "", 0}));
+    ASSERT_EQ(p.f.gadgets.size(), 1u);
+    EXPECT_EQ(p.f.gadgets[0]->item_id, "overwatch");
+    EXPECT_TRUE(p.f.gadgets[0]->passive);
+    EXPECT_EQ(p.f.gadgets[0]->rarity, 4);
+    EXPECT_DOUBLE_EQ(p.f.gadgets[0]->dmg_mult, 1.0);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(p.f.slot(6)->item_id, "shotgun");  // nothing was swapped out for it
+    EXPECT_EQ(p.loot->count(), 0u);
+    LootItem* second = p.loot->spawn({LootType::weapon, "overwatch", 2, "", 0}, {0, 0, 0});
+    EXPECT_FALSE(p.loot->try_pickup(p.f, second));
+    EXPECT_FALSE(second->picked);
+    EXPECT_EQ(p.f.gadgets.size(), 1u);
+}
+
+TEST(LootPickup, GivingAPassiveWeaponPutsItOnTheBack) {
+    Pickup p;
+    std::unique_ptr<Weapon> w = WeaponFactory::create("overwatch", p.f);
+    ASSERT_TRUE(w);
+    Weapon* raw = w.get();
+    EXPECT_TRUE(p.f.give_weapon(w));
+    EXPECT_FALSE(w);
+    ASSERT_EQ(p.f.gadgets.size(), 1u);
+    EXPECT_EQ(p.f.gadgets[0], raw);
+    EXPECT_EQ(raw->parent(), &p.f);
+    for (int i = 0; i < Fighter::HOTBAR; ++i) EXPECT_NE(p.f.slot(i), raw);
+}
+
 }  // namespace
 }  // namespace zd::game
