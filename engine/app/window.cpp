@@ -84,4 +84,8 @@ void Window::set_mouse_captured(bool captured) {
 
 bool Window::mouse_captured() const { return SDL_GetRelativeMouseMode() == SDL_TRUE; }
 
+bool Window::has_focus() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
 }  // namespace zd

@@ -26,6 +26,8 @@ public:
     void set_fullscreen(bool on);
     void set_mouse_captured(bool captured);
     bool mouse_captured() const;
+    // Whether the window has the keyboard focus.
+    bool has_focus() const;
 
     SDL_Window* sdl() const { return window_; }
 

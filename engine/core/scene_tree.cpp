@@ -247,6 +247,12 @@ std::vector<Node*> SceneTree::group(const std::string& name) const {
     return out;
 }
 
+std::span<Node* const> SceneTree::group_members(const std::string& name) const {
+    auto it = groups_.find(name);
+    if (it == groups_.end()) return {};
+    return it->second;
+}
+
 std::size_t SceneTree::group_size(const std::string& name) const { return group(name).size(); }
 
 }  // namespace zd

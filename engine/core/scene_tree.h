@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,9 @@ public:
 
     // Nodes in `group` that are in the tree, in the order they joined it.
     std::vector<Node*> group(const std::string& name) const;
+    // The same nodes without a copy, those queued for freeing included (a per-step scan reads
+    // them in place and skips those); valid until the group next changes.
+    std::span<Node* const> group_members(const std::string& name) const;
     std::size_t group_size(const std::string& name) const;
 
     // How many nodes the fixed steps and the frames visit.

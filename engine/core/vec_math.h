@@ -42,4 +42,19 @@ inline glm::vec3 move_toward_flat(const glm::vec3& v, const glm::vec3& target, f
     return v + d * (step / len);
 }
 
+// An angle in radians brought into -pi..pi; 0 for one that is no number.
+inline float wrap_angle(float a) {
+    constexpr float PI = 3.14159265358979f;
+    if (!std::isfinite(a)) return 0.0f;
+    a = std::fmod(a + PI, 2.0f * PI);
+    if (a < 0.0f) a += 2.0f * PI;
+    return a - PI;
+}
+
+// The share of the way to its target that a value smoothed at `rate` per second moves in dt:
+// 1 - exp(-rate * dt), the same over a second whatever the frame rate.
+inline float smoothing(double rate, double dt) {
+    return static_cast<float>(1.0 - std::exp(-rate * dt));
+}
+
 }  // namespace zd

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/scene_tree.h"
+#include "engine/core/vec_math.h"
 #include "game/actors/char_anim_layers.h"
 #include "game/actors/character.h"
 #include "game/actors/fighter.h"
@@ -15,15 +16,6 @@
 
 namespace zd::game {
 namespace {
-
-constexpr float PI = 3.14159265358979f;
-
-float wrap_angle(float a) {
-    if (!std::isfinite(a)) return 0.0f;
-    a = std::fmod(a + PI, 2.0f * PI);
-    if (a < 0.0f) a += 2.0f * PI;
-    return a - PI;
-}
 
 bool is_emote_mode(const std::string& m) {
     return m.rfind("emote_", 0) == 0;

@@ -10,6 +10,11 @@ target_sources(zd_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/fighter_hotbar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fighter_movement.cpp
   ${CMAKE_CURRENT_LIST_DIR}/intents.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/player.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/player_assist.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/player_camera.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/player_interact.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/player_view.cpp
   ${CMAKE_CURRENT_LIST_DIR}/char_anim_base.cpp
   ${CMAKE_CURRENT_LIST_DIR}/char_anim_clips.cpp
   ${CMAKE_CURRENT_LIST_DIR}/char_anim_emotes.cpp

@@ -8,6 +8,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_instance.h"
 #include "game/actors/fighter.h"
+#include "game/actors/player.h"
 #include "game/combat/weapon.h"
 #include "game/core/fx.h"
 #include "game/core/game.h"
@@ -141,7 +142,7 @@ void Builder::process(double dt) {
     b.toggle_pressed = a.just_pressed("build_toggle");
     for (int i = 0; i < 3; ++i)
         if (a.just_pressed("slot_" + std::to_string(i + 1))) b.slot_pressed = i;
-    b.fire_held = a.pressed("fire");
+    b.fire_held = a.pressed("fire") && Player::fire_allowed();
     update(dt, b);
 }
 

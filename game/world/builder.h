@@ -1,7 +1,8 @@
 #pragma once
 // The local player's build mode: a translucent ghost of a wall, floor or ramp snapped in front
 // of the player, green where it can stand and the player has the wood, red where not; fire
-// places it for 10 wood. It runs in the frame, from the player's buttons and aim.
+// places it for 10 wood while fire gets through the same gate as a weapon's shots. It runs in
+// the frame, from the player's buttons and aim.
 #include <memory>
 #include <optional>
 

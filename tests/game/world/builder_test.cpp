@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_tree.h"
+#include "engine/input/actions.h"
 #include "engine/render/mesh_instance.h"
 #include "game/actors/fighter.h"
 #include "game/core/game.h"
@@ -129,6 +130,30 @@ TEST(Builder, ABrokenPieceFreesItsCell) {
     EXPECT_EQ(s.match->build_cells.count(key), 0u);
     s.fire(20);
     EXPECT_EQ(s.player.wood, 80);
+}
+
+TEST(Builder, FirePlacesOnlyThroughThePlayersFireGate) {
+    Site s;
+    auto& actions = input::Actions::get();
+    actions.clear();
+    actions.press("fire");
+    s.toggle();
+    struct Case {
+        const char* device;
+        bool blocked;
+        int wood;
+    };
+    // Without a window the mouse is never captured: keyboard and mouse place nothing, unless
+    // the mouse cannot be captured at all.
+    for (const Case& c : {Case{"kb", false, 100}, Case{"pad", false, 90}, Case{"kb", true, 80}}) {
+        SCOPED_TRACE(c.device);
+        s.game.last_device = c.device;
+        s.game.pointer_lock_blocked = c.blocked;
+        s.player.set_position({0, 0, s.player.position().z - 4});
+        for (int i = 0; i < 12; ++i) s.builder->process(FRAME);
+        EXPECT_EQ(s.player.wood, c.wood);
+    }
+    actions.clear();
 }
 
 }  // namespace
