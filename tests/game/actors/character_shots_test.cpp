@@ -32,21 +32,6 @@ protected:
         if (facing_camera) c->set_rotation({0, PI, 0});
         return static_cast<Character*>(stage_->add_child(std::move(c)));
     }
-    // Pixels of the rectangle that differ clearly between two pictures of one size.
-    static int differing(const Image& a, const Image& b, int x0, int y0, int x1, int y1) {
-        int n = 0;
-        for (int y = std::max(0, y0); y < std::min(a.height, y1); ++y)
-            for (int x = std::max(0, x0); x < std::min(a.width, x1); ++x) {
-                const std::uint8_t *p = a.pixel(x, y), *q = b.pixel(x, y);
-                n += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 40;
-            }
-        return n;
-    }
-    // Pixels within r of where p shows that differ clearly from the background.
-    int changed(const Image& img, const Image& bg, const glm::vec3& p, int r) const {
-        const glm::ivec2 q = pixel_of(p, img.width, img.height);
-        return differing(img, bg, q.x - r, q.y - r, q.x + r, q.y + r);
-    }
     // The stage rendered without the bodies, to tell a body from what is behind it.
     Image background(int w, int h) { return renderer_->render_to_image(stage_, cam_, w, h); }
     void expect_shows(const Image& img, const Image& bg, const glm::vec3& p, const std::string& what, int r = 2,

@@ -1,6 +1,7 @@
 #include "shot_stage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -49,7 +50,9 @@ void ShotStage::SetUp() {
     floor_->set_position({0, -0.05f, 0});
 }
 
-void ShotStage::TearDown() { app_->tree().root()->remove_child(stage_); }
+void ShotStage::TearDown() {
+    app_->tree().root()->remove_child(stage_);
+}
 
 void ShotStage::camera(const glm::vec3& eye, const glm::vec3& target, float fov) {
     cam_ = stage_->add<Camera3D>();
@@ -74,9 +77,25 @@ Image ShotStage::shot(const std::string& name, int w, int h, int steps) {
 }
 
 glm::ivec2 ShotStage::pixel_of(const glm::vec3& p, int w, int h) const {
-    const glm::mat4 vp = cam_->projection(static_cast<float>(w) / h) * cam_->global_transform().inverse().to_mat4();
+    const glm::mat4 vp =
+        cam_->projection(static_cast<float>(w) / h) * cam_->global_transform().inverse().to_mat4();
     const glm::vec4 c = vp * glm::vec4(p, 1.0f);
     return {static_cast<int>((c.x / c.w * 0.5f + 0.5f) * w), static_cast<int>((0.5f - c.y / c.w * 0.5f) * h)};
+}
+
+int ShotStage::differing(const Image& a, const Image& b, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = std::max(0, y0); y < std::min(a.height, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(a.width, x1); ++x) {
+            const std::uint8_t *p = a.pixel(x, y), *q = b.pixel(x, y);
+            n += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 40;
+        }
+    return n;
+}
+
+int ShotStage::changed(const Image& img, const Image& bg, const glm::vec3& p, int r) const {
+    const glm::ivec2 q = pixel_of(p, img.width, img.height);
+    return differing(img, bg, q.x - r, q.y - r, q.x + r, q.y + r);
 }
 
 Rgb ShotStage::around(const Image& img, glm::ivec2 at, int r) {

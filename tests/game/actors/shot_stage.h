@@ -1,8 +1,8 @@
 #pragma once
 // A window, a renderer, the game's services and a lit stage for screenshots of bodies and models.
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "engine/app/app.h"
 #include "engine/core/node3d.h"
@@ -28,6 +28,10 @@ protected:
     Image shot(const std::string& name, int w, int h, int steps = 1);
     glm::ivec2 pixel_of(const glm::vec3& p, int w, int h) const;
     static Rgb around(const Image& img, glm::ivec2 at, int r = 2);
+    // Pixels of the rectangle that differ clearly between two pictures of one size.
+    static int differing(const Image& a, const Image& b, int x0, int y0, int x1, int y1);
+    // Pixels within r of where p shows that differ clearly from the background.
+    int changed(const Image& img, const Image& bg, const glm::vec3& p, int r) const;
     static std::string path(const std::string& name);
 
     static App* app_;
