@@ -9,6 +9,7 @@
 namespace zd {
 
 Window::~Window() {
+    if (cursor_) SDL_FreeCursor(cursor_);
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     if (window_ || context_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -86,6 +87,11 @@ bool Window::mouse_captured() const { return SDL_GetRelativeMouseMode() == SDL_T
 
 bool Window::has_focus() const {
     return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+void Window::use_cross_cursor() {
+    if (!cursor_) cursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR);
+    if (cursor_) SDL_SetCursor(cursor_);
 }
 
 }  // namespace zd

@@ -3,6 +3,7 @@
 #include <string>
 
 struct SDL_Window;
+struct SDL_Cursor;
 
 namespace zd {
 
@@ -28,12 +29,15 @@ public:
     bool mouse_captured() const;
     // Whether the window has the keyboard focus.
     bool has_focus() const;
+    // The pointer is drawn as a cross from now on.
+    void use_cross_cursor();
 
     SDL_Window* sdl() const { return window_; }
 
 private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    SDL_Cursor* cursor_ = nullptr;
 };
 
 }  // namespace zd

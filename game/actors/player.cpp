@@ -211,6 +211,7 @@ void Player::check_capture() {
     }
     if (++lock_fail_ < LOCK_FAILS || !Game::ptr()) return;
     Game::get().pointer_lock_blocked = true;
+    if (Window* w = window()) w->use_cross_cursor();
     if (Fx* fx = Fx::ptr())
         fx->show_banner("MOUSE LOCK BLOCKED BY THIS PAGE",
                         "Move the mouse to look; hold it at a screen edge to keep turning. Open the game on "

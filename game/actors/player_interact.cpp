@@ -64,8 +64,9 @@ void Player::scan_interactions(double dt) {
 
     if (item && (!best || glm::length(item->global_position() - me) < best_d)) {
         interact_target.reset();
+        if (interact_loot.get() != item || interact_prompt.empty())
+            interact_prompt = fmt::format("Pick up  {}", item->title());
         interact_loot = item;
-        interact_prompt = fmt::format("Pick up  {}", item->title());
         interact_progress = 0.0f;
         interact_hold_ = 0.0;
         if (pressed) pickup_item(*item);

@@ -11,12 +11,14 @@
 #include "engine/input/actions.h"
 #include "engine/input/input.h"
 #include "engine/render/camera3d.h"
+#include "engine/ui/gui.h"
 #include "fighter_stage.h"
 #include "game/core/db.h"
 #include "game/core/input_setup.h"
 #include "game/world/interactable.h"
 #include "game/world/loot.h"
 #include "game/world/match.h"
+#include "support/sdl_events.h"
 
 namespace zd::game {
 namespace {
@@ -195,6 +197,32 @@ TEST(PlayerLook, StickTouchAndMouseFactors) {
     EXPECT_NEAR(s.p->pitch, 0.21f, 1e-4f);
     EXPECT_EQ(s.p->touch_look, glm::vec2(0.0f));
     EXPECT_FLOAT_EQ(s.p->intents.aim_pitch, s.p->pitch);
+}
+
+TEST(PlayerLook, MouseMotionTurnsAndABlockedMouseTurnsAtTheScreenEdges) {
+    using namespace zd::input::test;
+    Field s;
+    s.input->feed(mouse_motion_event(100, -50));
+    EXPECT_EQ(s.p->yaw, 0.0f);  // the mouse is not captured
+    s.game.pointer_lock_blocked = true;
+    s.input->feed(mouse_motion_event(100, -50));
+    EXPECT_FLOAT_EQ(s.p->yaw, -0.22f);
+    EXPECT_FLOAT_EQ(s.p->pitch, 0.11f);
+    s.press("aim");
+    s.steps(1);
+    s.input->feed(mouse_motion_event(100, 0));
+    EXPECT_FLOAT_EQ(s.p->yaw, -0.22f - 0.22f * 0.8f);
+    s.release("aim");
+
+    auto* gui = s.tree.root()->add<ui::Gui>();
+    gui->set_viewport_size({1000, 500});
+    SDL_Event at_left = mouse_motion_event(0, 0);
+    at_left.motion.x = 10;
+    at_left.motion.y = 250;
+    gui->feed(at_left);
+    const float before = s.p->yaw;
+    s.steps(60);
+    EXPECT_NEAR(s.p->yaw - before, 2.2f, 0.05f);  // 2.2 rad a second at sensitivity 1
 }
 
 TEST(PlayerInput, DrivesTheFighterFromTheActionsAndGatesFire) {
