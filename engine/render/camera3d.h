@@ -1,6 +1,8 @@
 #pragma once
 // The eye the world is drawn from: it looks along its -z axis with +y up.
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <optional>
 
 #include "engine/render/visual_instance.h"
 
@@ -24,6 +26,9 @@ public:
     // The projection for a view of `aspect` (width / height); the field of view is clamped to a
     // sane 1..179 degrees.
     glm::mat4 projection(float aspect) const;
+    // Where a world point shows in a view of `viewport` pixels (y down), or nothing when it lies
+    // behind the camera.
+    std::optional<glm::vec2> project(const glm::vec3& point, glm::vec2 viewport) const;
 };
 
 }  // namespace zd

@@ -201,6 +201,19 @@ void Canvas::triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, Color col) {
     fill_convex_screen({to_screen(a), to_screen(b), to_screen(c)}, col);
 }
 
+void Canvas::shaded_triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, Color ca, Color cb, Color cc) {
+    ca = faded(ca);
+    cb = faded(cb);
+    cc = faded(cc);
+    if (ca.a <= 0.0f && cb.a <= 0.0f && cc.a <= 0.0f) return;
+    if (!finite(a) || !finite(b) || !finite(c)) return;
+    use_texture(nullptr);
+    const std::uint32_t i = solid(to_screen(a), ca);
+    solid(to_screen(b), cb);
+    solid(to_screen(c), cc);
+    tri(i, i + 1, i + 2);
+}
+
 std::vector<glm::vec2> Canvas::rounded_outline(const Rect& r, const std::array<float, 4>& radius) const {
     std::vector<glm::vec2> pts;
     const float max_r = std::min(r.size.x, r.size.y) * 0.5f;

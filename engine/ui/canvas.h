@@ -65,6 +65,8 @@ public:
     void rect_outline(const Rect& r, Color c, float width = 1.0f);
     void style_box(const Rect& r, const StyleBox& s);
     void triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, Color col);
+    // A triangle whose colour blends from corner to corner (gradients), without edge smoothing.
+    void shaded_triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, Color ca, Color cb, Color cc);
     // A filled disc.
     void circle(glm::vec2 center, float radius, Color c, int segments = 0);
     void circle_outline(glm::vec2 center, float radius, Color c, float width = 1.0f, int segments = 0);

@@ -3,6 +3,14 @@ target_sources(zd_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/counted_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/customize_screen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/glyphs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/hud.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/hud_combat_draw.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/hud_frame_draw.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/hud_gather.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/hud_mode_draw.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/hud_notices.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/hud_pen.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/hud_vignette.cpp
   ${CMAKE_CURRENT_LIST_DIR}/icons.cpp
   ${CMAKE_CURRENT_LIST_DIR}/item_card.cpp
   ${CMAKE_CURRENT_LIST_DIR}/key_button.cpp
@@ -12,6 +20,7 @@ target_sources(zd_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/main_menu_play.cpp
   ${CMAKE_CURRENT_LIST_DIR}/main_menu_settings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menu_account.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mini_map.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mode_card.cpp
   ${CMAKE_CURRENT_LIST_DIR}/results_screen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/results_view.cpp

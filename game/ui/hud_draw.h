@@ -1,0 +1,44 @@
+#pragma once
+// Drawing the HUD from its per-frame state: the frame (notices, storm and status boxes, tech
+// list, kill feed, markers, banner, jump lines, scoreboard, replay overlay), the combat widgets
+// and the mode layouts, all in window pixels; and the geometry the touch layer shares.
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <optional>
+#include <string>
+
+#include "engine/ui/rect.h"
+#include "game/ui/hud_notices.h"
+#include "game/ui/hud_pen.h"
+#include "game/ui/hud_state.h"
+
+namespace zd::game {
+
+struct HotbarGeometry {
+    float x0 = 0.0f, y0 = 0.0f, slot = 0.0f, gap = 0.0f;
+    float total() const { return 7.0f * slot + 6.0f * gap; }
+    ui::Rect rect(int i) const { return {{x0 + static_cast<float>(i) * (slot + gap), y0}, {slot, slot}}; }
+};
+HotbarGeometry hotbar_geometry(float w, float h, float s, bool touch);
+
+// Where a hurt mark points on screen (up is ahead) for a source in world direction `dir` and a
+// view heading `yaw`; nothing when the source is within 0.01 m horizontally (no direction).
+std::optional<glm::vec2> hurt_mark_direction(const glm::vec3& dir, float yaw);
+// The side of the big map's square, never negative.
+float big_map_side(float w, float h);
+
+// Everything the HUD's own element draws, in the frame's order.
+void draw_hud(HudPen& pen, const HudState& st, HudNotices& notices);
+
+// Parts, for the frame above and for tests.
+void draw_banner(HudPen& pen, const HudState& st, const HudBanner& b);
+void draw_kill_feed(HudPen& pen, const HudNotices& n);
+void draw_combat(HudPen& pen, const HudState& st, HudNotices& notices);
+void draw_arena(HudPen& pen, const HudState& st);
+void draw_ctf_header(HudPen& pen, const HudState& st);
+
+// The ball arena's clock: "GOLDEN GOAL", "OVERTIME", or whole minutes and seconds left (cut
+// down, never below 0:00).
+std::string arena_clock(const HudArena& a);
+
+}  // namespace zd::game

@@ -1,0 +1,307 @@
+// The HUD against a match made by hand: what it reads each frame, its geometry, the guards of
+// its ratios and of the records it reads, and its drawing in one vertex stream.
+#include "game/ui/hud.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/core/scene_tree.h"
+#include "engine/ui/gui.h"
+#include "game/actors/fighter.h"
+#include "game/core/fx.h"
+#include "game/core/game.h"
+#include "game/ui/hud_draw.h"
+#include "game/ui/hud_gather.h"
+#include "game/ui/hud_vignette.h"
+#include "game/ui/mini_map.h"
+#include "game/world/match.h"
+#include "game/world/storm.h"
+
+namespace zd::game {
+namespace {
+
+constexpr double FRAME = 1.0 / 60.0;
+
+bool all_finite_and_opaque_at_most_1(const ui::Canvas& c) {
+    for (const ui::UiVertex& v : c.vertices())
+        if (!std::isfinite(v.pos.x) || !std::isfinite(v.pos.y) || v.color.a > 1.0f + 1e-6f) return false;
+    return true;
+}
+
+TEST(HudGeometry, HotbarSlots) {
+    const HotbarGeometry g = hotbar_geometry(1280, 720, 1.0f, false);
+    EXPECT_FLOAT_EQ(g.total(), 476.0f) << "7 × 62 + 6 × 7";
+    EXPECT_FLOAT_EQ(g.x0, 640.0f - 238.0f);
+    EXPECT_FLOAT_EQ(g.y0, 720.0f - 62.0f - 24.0f);
+    EXPECT_EQ(g.rect(3), (ui::Rect{{402.0f + 3 * 69.0f, 634.0f}, {62.0f, 62.0f}}));
+    const HotbarGeometry t = hotbar_geometry(1920, 1080, 1.5f, true);
+    EXPECT_FLOAT_EQ(t.slot, 72.0f);
+    EXPECT_FLOAT_EQ(t.x0 + t.total() * 0.5f, 0.43f * 1920.0f);
+    EXPECT_FLOAT_EQ(t.y0, 1080.0f - 72.0f - 27.0f);
+}
+
+TEST(HudGeometry, MapTransform) {
+    MiniMap mini;
+    const MapTransform m = mini.transform({190, 190}, {100, -40});
+    EXPECT_EQ(m.to_map({100, -40}), glm::vec2(95, 95)) << "the followed fighter at the centre";
+    EXPECT_EQ(m.to_map({100 + 260, -40}), glm::vec2(190, 95)) << "520 m across";
+    EXPECT_EQ(m.to_map({100, -40 + 52}), glm::vec2(95, 95 + 19)) << "+z is down";
+    MiniMap big;
+    big.span = 1700;
+    big.follow_player = false;
+    const MapTransform b = big.transform({600, 600}, {100, -40});
+    EXPECT_EQ(b.to_map({0, 0}), glm::vec2(300, 300));
+    const glm::vec2 corner = b.to_map({-800, -800});
+    EXPECT_NEAR(corner.x, 50.0f * 600.0f / 1700.0f, 1e-3) << "a 50 m margin round the island";
+}
+
+TEST(HudGeometry, BigMapSideNeverNegative) {
+    EXPECT_FLOAT_EQ(big_map_side(1280, 720), 600.0f);
+    EXPECT_FLOAT_EQ(big_map_side(1920, 1080), 960.0f);
+    EXPECT_FLOAT_EQ(big_map_side(150, 100), 0.0f);
+}
+
+TEST(HudHurtMarks, PointAtTheSourceAndSkipNoDirection) {
+    const struct {
+        glm::vec3 dir;
+        float yaw;
+        glm::vec2 want;
+    } cases[] = {
+        {{0, 0, -5}, 0.0f, {0, -1}},        // ahead: up
+        {{3, 0, 0}, 0.0f, {1, 0}},          // right
+        {{0, 2, 4}, 0.0f, {0, 1}},          // behind: down
+        {{-4, 0, 0}, 1.5707964f, {0, -1}},  // on the left, seen after turning left
+    };
+    for (const auto& c : cases) {
+        const auto d = hurt_mark_direction(c.dir, c.yaw);
+        ASSERT_TRUE(d);
+        EXPECT_NEAR(d->x, c.want.x, 1e-5);
+        EXPECT_NEAR(d->y, c.want.y, 1e-5);
+    }
+    EXPECT_FALSE(hurt_mark_direction({0.005f, 3.0f, -0.005f}, 0.0f)) << "straight above or below";
+    EXPECT_FALSE(hurt_mark_direction({0, 0, 0}, 0.0f));
+}
+
+TEST(HudVignettes, RedOpacityIsHeldTo1) {
+    EXPECT_DOUBLE_EQ(low_health(40, 100), 0.0);
+    EXPECT_DOUBLE_EQ(low_health(10, 100), 0.75);
+    EXPECT_DOUBLE_EQ(low_health(5, 0), 0.0) << "a maximum of 0 divides by 1";
+    EXPECT_NEAR(red_vignette_opacity(0.75, -1.5707963, false), 0.225, 1e-9);
+    EXPECT_NEAR(red_vignette_opacity(0.75, 1.5707963, false), 0.6, 1e-9);
+    EXPECT_DOUBLE_EQ(red_vignette_opacity(1.0, 1.5707963, true), 1.0) << "0.8 + 0.5 held to 1";
+}
+
+TEST(HudInfoRecord, DefaultsAndGuards) {
+    const HudWeapon empty = read_hud_info(Record::object());
+    EXPECT_EQ(empty.kind, HudWeapon::Kind::gun);
+    EXPECT_EQ(empty.ammo, -1);
+    EXPECT_EQ(empty.reloading, -1.0);
+    EXPECT_FALSE(empty.charge);
+    EXPECT_EQ(empty.evo_level, 1);
+    const std::pair<Record, int> levels[] = {{0, 1}, {9, 6}, {-3, 1}, {"x", 1}, {4, 4}, {6.9, 6}};
+    for (const auto& [v, want] : levels) {
+        const HudWeapon w = read_hud_info({{"evo", true}, {"evo_level", v}});
+        EXPECT_EQ(w.kind, HudWeapon::Kind::evo);
+        EXPECT_EQ(w.evo_level, want) << v.dump();
+    }
+    EXPECT_EQ(read_hud_info({{"use_progress", 0.0}}).kind, HudWeapon::Kind::consumable);
+    EXPECT_EQ(read_hud_info({{"wood", 3}}).kind, HudWeapon::Kind::pickaxe);
+    EXPECT_EQ(read_hud_info({{"power", true}, {"use_progress", 0.0}}).kind, HudWeapon::Kind::power);
+    EXPECT_EQ(read_hud_info({{"charge", 0.4}}).charge, 0.4);
+}
+
+TEST(HudInfoRecord, ALockTargetThatIsGoneShowsNoTarget) {
+    auto target = std::make_unique<Fighter>();
+    target->display_name = "Rival";
+    const Record info = {{"tracker", true}, {"lock_target", target->id()}, {"lock_progress", 0.5}};
+    HudWeapon w = read_hud_info(info);
+    EXPECT_TRUE(w.has_lock_target);
+    EXPECT_EQ(w.lock_name, "Rival");
+    target->alive = false;
+    EXPECT_FALSE(read_hud_info(info).has_lock_target);
+    target.reset();
+    EXPECT_FALSE(read_hud_info(info).has_lock_target);
+}
+
+// The soccer ability ring of a ready ability is full even when the table gives no cooldown.
+TEST(HudArena, AbilityRingGuardsACooldownOf0) {
+    auto vertices_with_cd = [](double cd) {
+        HudState st;
+        st.has_player = true;
+        HudArena a;
+        a.abilities_rule = true;
+        a.abilities[0].cd = cd;
+        a.abilities[1].cd = 1.0;
+        st.arena = a;
+        ui::Canvas c;
+        HudPen pen(c, 1.0f);
+        draw_arena(pen, st);
+        EXPECT_TRUE(all_finite_and_opaque_at_most_1(c));
+        return c.vertices().size();
+    };
+    EXPECT_EQ(vertices_with_cd(0.0), vertices_with_cd(1.0));
+    const HudArena::Ability unknown;
+    EXPECT_EQ(unknown.name, "");
+    EXPECT_EQ(unknown.cd, 1.0);
+}
+
+TEST(HudArena, ClockCutsDownAndStopsAt0) {
+    HudArena a;
+    const std::pair<double, const char*> cases[] = {
+        {29.5, "0:29"}, {90.0, "1:30"}, {-4.0, "0:00"}, {0.4, "0:00"}};
+    for (const auto& [t, want] : cases) {
+        a.time_left = t;
+        EXPECT_EQ(arena_clock(a), want) << t;
+    }
+    a.overtime = true;
+    EXPECT_EQ(arena_clock(a), "OVERTIME");
+    a.golden = true;
+    EXPECT_EQ(arena_clock(a), "GOLDEN GOAL");
+}
+
+TEST(HudEvolution, LevelUpRingAlphaIsHeldTo1) {
+    HudState st;
+    st.has_player = true;
+    HudWeapon w = read_hud_info({{"evo", true}, {"evo_level", 3}, {"alt", 0.0}, {"evo_max", false}});
+    st.player.weapon = w;
+    HudNotices n;
+    ui::Canvas c;
+    HudPen pen(c, 1.0f);
+    draw_combat(pen, st, n);
+    EXPECT_DOUBLE_EQ(n.evo_flash, 1.2) << "a new level starts the flash";
+    c.clear();
+    draw_combat(pen, st, n);
+    EXPECT_TRUE(all_finite_and_opaque_at_most_1(c));
+}
+
+// A battle-royale match made by hand: a storm, the player and rivals.
+class HudMatch : public ::testing::Test {
+protected:
+    HudMatch() {
+        gui = tree.root()->add<ui::Gui>();
+        gui->set_viewport_size({1280, 720});
+        fx = tree.root()->add<Fx>();
+        match = tree.root()->add<Match>();
+        match->mode = "br";
+        storm = match->add<Storm>();
+        storm->setup(false, 3);
+        match->storm = storm;
+        player = add_fighter("Player", {0, 0, 0});
+        player->is_player = true;
+        for (int i = 0; i < 5; ++i) add_fighter("Rival " + std::to_string(i), {10.0f * i, 0, 20});
+        hud = tree.root()->add<ui::CanvasLayer>(ui::layers::HUD)->add<Hud>();
+        hud->mt = match;
+    }
+    Fighter* add_fighter(const std::string& name, glm::vec3 pos) {
+        auto* f = match->add<Fighter>(name);
+        f->display_name = name;
+        f->set_position(pos);
+        match->register_fighter(*f);
+        return f;
+    }
+    void frame() {
+        gui->update_layout();
+        hud->update(FRAME, 1280, 720);
+        gui->update_layout();
+    }
+    std::size_t draw_calls(ui::Canvas& c) {
+        c.clear();
+        gui->update_layout();
+        for (ui::CanvasLayer* layer : gui->layers()) ui::paint_layer(layer, c);
+        return c.batches().size();
+    }
+
+    Game game;
+    SceneTree tree;
+    ui::Gui* gui = nullptr;
+    Fx* fx = nullptr;
+    Match* match = nullptr;
+    Storm* storm = nullptr;
+    Fighter* player = nullptr;
+    Hud* hud = nullptr;
+};
+
+TEST_F(HudMatch, ReadsTheMatchEachFrame) {
+    frame();
+    const HudState& st = hud->state();
+    EXPECT_TRUE(st.has_player);
+    EXPECT_EQ(st.alive_count, 6);
+    ASSERT_TRUE(st.storm);
+    EXPECT_EQ(st.storm->caption, "Storm forms in");
+    EXPECT_EQ(st.mode_title, "BATTLE ROYALE");
+    ASSERT_EQ(st.scoreboard.size(), 6u);
+    match->fighters[3]->alive = false;
+    match->fighters[4]->kills = 3;
+    frame();
+    EXPECT_EQ(st.alive_count, 5);
+    EXPECT_EQ(st.scoreboard.front().name, "Rival 3") << "most eliminations first";
+    EXPECT_FALSE(st.scoreboard.back().alive) << "the fallen last";
+}
+
+TEST_F(HudMatch, NoticesArriveThroughTheEffectSignals) {
+    frame();
+    fx->show_banner("VICTORY\nROYALE", "sub", Color(1, 1, 0));
+    fx->kill_feed.emit("A eliminated B", Color(1, 1, 1));
+    fx->hit_confirmed.emit(true, false, 30.0);
+    fx->flash(Color(1, 1, 1), 0.35, 0.25);
+    frame();
+    HudNotices& n = hud->notices();
+    ASSERT_TRUE(n.shown);
+    EXPECT_EQ(n.shown->title, "VICTORY ROYALE");
+    EXPECT_EQ(n.lines.size(), 1u);
+    EXPECT_EQ(n.hit_kind, HudNotices::HIT_KILL);
+    EXPECT_GT(hud->flash_alpha(), 0.0);
+}
+
+TEST_F(HudMatch, HotbarChangesPopTheSelectedSlot) {
+    frame();
+    player->selected = 2;
+    player->hotbar_changed.emit();
+    EXPECT_EQ(hud->notices().slot_pop[2], 1.0);
+    EXPECT_EQ(hud->hotbar_rect(2), hotbar_geometry(1280, 720, 1.0f, false).rect(2));
+}
+
+TEST_F(HudMatch, TheMapToggleAndThePlacesOfTheMaps) {
+    frame();
+    EXPECT_FALSE(hud->bigmap()->visible());
+    hud->set_map_open(true);
+    frame();
+    EXPECT_TRUE(hud->bigmap()->visible());
+    EXPECT_EQ(hud->minimap()->global_rect(), (ui::Rect{{1280 - 190 - 16, 78}, {190, 190}}));
+    EXPECT_EQ(hud->bigmap()->global_rect(), (ui::Rect{{340, 60}, {600, 600}}));
+}
+
+TEST_F(HudMatch, DeathPanelOnceAndVignettes) {
+    frame();
+    player->hp = 10;
+    frame();
+    EXPECT_GT(hud->red_vignette()->opacity(), 0.0f);
+    player->hp = -5;
+    player->alive = false;
+    frame();
+    frame();
+    ASSERT_NE(hud->death_panel(), nullptr);
+    const ui::Control* panel = hud->death_panel();
+    frame();
+    EXPECT_EQ(hud->death_panel(), panel);
+    EXPECT_EQ(hud->red_vignette()->opacity(), 0.0f);
+}
+
+TEST_F(HudMatch, DrawsInOneStreamWithValidNumbers) {
+    player->max_hp = 0;
+    player->max_shield = 0;
+    for (int i = 0; i < 6; ++i) fx->kill_feed.emit("Rival eliminated Rival", Color(1, 1, 1));
+    fx->show_banner("STORM FORMING", "Get to the circle", Color(1, 0.6f, 1));
+    frame();
+    hud->set_map_open(true);
+    frame();
+    ui::Canvas c;
+    EXPECT_EQ(draw_calls(c), 1u) << "no image textures here: one draw for the whole HUD";
+    EXPECT_TRUE(all_finite_and_opaque_at_most_1(c));
+    EXPECT_GT(c.vertices().size(), 1000u);
+}
+
+}  // namespace
+}  // namespace zd::game
