@@ -50,6 +50,7 @@ double red_vignette_opacity(double low, double pulse_phase, bool big_hit) {
 
 Hud::Hud() : ui::Control() {
     set_name("Hud");
+    set_process(true);
     set_full_rect();
     set_mouse_filter(ui::MouseFilter::Ignore);
 }

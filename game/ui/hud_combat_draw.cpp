@@ -401,7 +401,9 @@ void draw_scope(HudPen& pen, const HudState& st) {
                     a1 = 2.0f * PI * static_cast<float>(i + 1) / QUADS;
         const glm::vec2 d0{std::cos(a0), std::sin(a0)}, d1{std::cos(a1), std::sin(a1)};
         auto to_square = [&](glm::vec2 d) { return c + d * (r / std::max(std::abs(d.x), std::abs(d.y))); };
-        cv.polygon({c + d0 * r, to_square(d0), to_square(d1), c + d1 * r}, dark);
+        // Without edge smoothing, so the pieces meet without seams.
+        cv.shaded_triangle(c + d0 * r, to_square(d0), to_square(d1), dark, dark, dark);
+        cv.shaded_triangle(c + d0 * r, to_square(d1), c + d1 * r, dark, dark, dark);
     }
     cv.circle_outline(c, r, Color(0, 0, 0, 1), 4.0f, 64);
     cv.line({c.x - r, c.y}, {c.x + r, c.y}, Color(0, 0, 0, 0.8f), 1.5f);

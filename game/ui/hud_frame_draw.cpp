@@ -44,7 +44,7 @@ void draw_storm_box(HudPen& pen, const HudState& st, const HudStorm& storm) {
     const std::string time = storm.stage == StormStage::done ? "--" : hud_time(storm.timer);
     pen.text({st.w * 0.5f, top + 41.0f * s}, time, 22, time_color, HAlign::Center);
     if (storm.stage == StormStage::shrink)
-        pen.bar({{box.pos.x + 6.0f, box.end().y - 5.0f * s - 3.0f * s}, {box.size.x - 12.0f, 3.0f * s}},
+        pen.bar({{box.pos.x + 6.0f, box.end().y - 5.0f * s}, {box.size.x - 12.0f, 3.0f * s}},
                 1.0 - storm.timer / std::max(storm.shrink_time, 1.0), time_color, Color(0, 0, 0, 0.4f));
     if (storm.phase_index >= 0)
         pen.text({box.end().x - 8.0f * s, top + 18.0f * s},

@@ -8,9 +8,11 @@
 #include "engine/render/camera3d.h"
 #include "game/actors/fighter.h"
 #include "game/actors/match_link.h"
+#include "game/actors/player.h"
 #include "game/combat/consumable_weapon.h"
 #include "game/combat/gun_weapon.h"
 #include "game/combat/pickaxe_weapon.h"
+#include "game/combat/tracker_weapon.h"
 #include "game/combat/weapon.h"
 #include "game/core/db.h"
 #include "game/core/game.h"
@@ -26,13 +28,6 @@
 
 namespace zd::game {
 namespace {
-
-const Fighter* live_fighter(const Record& info, const char* key) {
-    const Record* v = rec_find(info, key);
-    if (!v || !v->is_number_integer()) return nullptr;
-    const auto* f = dynamic_cast<const Fighter*>(Object::find(static_cast<ObjectId>(rec_int(info, key))));
-    return f && f->alive ? f : nullptr;
-}
 
 std::string power_core_of(const std::string& item_id) {
     for (const char* core : {"flight", "speed", "strength"})
@@ -73,6 +68,15 @@ void gather_player(const HudGatherInput& in, const Fighter& f, HudPlayer& p) {
     p.pos = f.global_position();
     p.aim_yaw = f.intents.aim_yaw;
     p.cam_yaw = view_yaw(in.camera, f.intents.aim_yaw);
+    p.scoped = false;
+    p.interact_prompt.clear();
+    p.interact_progress = 0.0;
+    if (const auto* me = dynamic_cast<const Player*>(&f)) {
+        p.scoped = me->scoped;
+        p.interact_prompt = plain_text(me->interact_prompt, 60);
+        p.interact_progress = me->interact_progress;
+        p.cam_yaw = me->yaw;
+    }
     p.selected = f.selected;
     for (int i = 0; i < Fighter::HOTBAR; ++i) {
         const Weapon* w = f.slot(i);
@@ -93,7 +97,10 @@ void gather_player(const HudGatherInput& in, const Fighter& f, HudPlayer& p) {
         if (const auto* gun = dynamic_cast<const GunWeapon*>(w)) hw.mag_size = gun->tuning().mag_size;
         hw.core = power_core_of(w->item_id);
         p.weapon = std::move(hw);
-        if (const Fighter* t = live_fighter(info, "lock_target"); t && in.camera)
+        // The lock target is the weapon's weak handle: a fighter that is gone or down draws no lock.
+        const auto* tracker = dynamic_cast<const TrackerWeapon*>(w);
+        const Fighter* t = tracker ? tracker->lock_target.get() : nullptr;
+        if (t && t->alive && in.camera)
             p.lock_anchor = in.camera->project(
                 t->global_position() + glm::vec3(0, 0.55f * t->body_height(), 0), {in.w, in.h});
     }
@@ -177,9 +184,9 @@ HudWeapon read_hud_info(const Record& info) {
     w.reloading = rec_num(info, "reloading", -1.0);
     if (rec_find(info, "charge")) w.charge = rec_num(info, "charge");
     w.tracker = rec_bool(info, "tracker");
-    if (const Fighter* t = live_fighter(info, "lock_target")) {
+    if (const std::string target = rec_str(info, "lock_target"); !target.empty()) {
         w.has_lock_target = true;
-        w.lock_name = plain_text(t->display_name, HUD_NAME_CHARS);
+        w.lock_name = plain_text(target, HUD_NAME_CHARS);
     }
     w.lock_progress = rec_num(info, "lock_progress");
     w.locked = rec_bool(info, "locked");
@@ -272,6 +279,14 @@ void gather_hud_state(const HudGatherInput& in, HudState& out) {
         out.map.player = ground(in.player->global_position());
         out.map.followed = out.map.player;
         out.map.aim_yaw = in.player->intents.aim_yaw;
+        const auto* me = dynamic_cast<const Player*>(in.player);
+        if (const Fighter* killer = me && !me->alive ? me->spectate.get() : nullptr)
+            out.map.followed = ground(killer->global_position());
+        const Builder* b = me ? me->builder.get() : nullptr;
+        if (b && in.player->build_mode)
+            out.build_kind = b->kind_index;
+        else
+            out.build_kind.reset();
     }
 }
 

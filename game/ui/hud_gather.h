@@ -22,8 +22,8 @@ class Weapon;
 inline constexpr std::size_t HUD_NAME_CHARS = 20;
 
 // The held item's HudInfo record, every key read with its default. The evolution level is held
-// to 1..6 (the record may come from the network); a lock target is a fighter's object id and
-// counts only while that fighter lives.
+// to 1..6 (the record may come from the network); the lock target is named, or null once it
+// is gone.
 HudWeapon read_hud_info(const Record& info);
 // The hotbar box of one carried item.
 HudSlot read_slot(const Weapon& w);

@@ -113,16 +113,12 @@ TEST(HudInfoRecord, DefaultsAndGuards) {
 }
 
 TEST(HudInfoRecord, ALockTargetThatIsGoneShowsNoTarget) {
-    auto target = std::make_unique<Fighter>();
-    target->display_name = "Rival";
-    const Record info = {{"tracker", true}, {"lock_target", target->id()}, {"lock_progress", 0.5}};
-    HudWeapon w = read_hud_info(info);
-    EXPECT_TRUE(w.has_lock_target);
-    EXPECT_EQ(w.lock_name, "Rival");
-    target->alive = false;
-    EXPECT_FALSE(read_hud_info(info).has_lock_target);
-    target.reset();
-    EXPECT_FALSE(read_hud_info(info).has_lock_target);
+    const HudWeapon on =
+        read_hud_info({{"tracker", true}, {"lock_target", "Ri\nval"}, {"lock_progress", 0.5}});
+    EXPECT_TRUE(on.has_lock_target);
+    EXPECT_EQ(on.lock_name, "Ri val");
+    EXPECT_FALSE(read_hud_info({{"tracker", true}, {"lock_target", nullptr}}).has_lock_target);
+    EXPECT_FALSE(read_hud_info({{"tracker", true}, {"lock_target", 17}}).has_lock_target);
 }
 
 // The soccer ability ring of a ready ability is full even when the table gives no cooldown.

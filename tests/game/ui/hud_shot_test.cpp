@@ -1,0 +1,188 @@
+// The HUD in a real window over the island, in the states a match goes through: on the ground
+// with a gun, building, scoped, with a banner and a full kill feed, with the big map open, on
+// the death panel, and in the practice range; at 1280x720 and 1920x1080. The pictures are
+// written under the build folder's test_tmp/screens.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/input/actions.h"
+#include "engine/render/lights.h"
+#include "engine/render/world_environment.h"
+#include "game/actors/match_link.h"
+#include "game/actors/player.h"
+#include "game/combat/weapon.h"
+#include "game/combat/weapon_factory.h"
+#include "game/core/fx.h"
+#include "game/core/game.h"
+#include "game/ui/hud.h"
+#include "game/world/builder.h"
+#include "game/world/match.h"
+#include "game/world/pois.h"
+#include "game/world/storm.h"
+#include "game/world/terrain.h"
+#include "screen_shot.h"
+
+namespace zd::game::test {
+namespace {
+
+// What the fighters and the HUD ask of the match: the island.
+struct IslandLink : MatchLink {
+    const Terrain* ground = nullptr;
+    const Fighter* me = nullptr;
+    const Terrain* terrain() const override { return ground; }
+    const Fighter* local_player() const override { return me; }
+    void drop_items_of(Fighter&) override {}
+    int net_id_of(const Fighter&) const override { return -1; }
+};
+
+class HudScene {
+public:
+    HudScene(ScreenShot& s, const std::string& mode) : shot_(s) {
+        Node* root = s.app().tree().root();
+        root_ = root;
+        auto* env = root->add<WorldEnvironment>();
+        added_.push_back(env);
+        env->environment.fog_enabled = true;
+        env->environment.fog_density = 0.0004f;
+        env->environment.ambient_energy = 0.6f;
+        auto* sun = root->add<DirectionalLight3D>();
+        sun->look_at({-0.45f, -1.0f, -0.35f});
+        sun->energy = 1.2f;
+        added_.push_back(sun);
+        auto made = std::make_unique<Match>();
+        made->args = {{"mode", mode}};
+        match = static_cast<Match*>(root->add_child(std::move(made)));
+        added_.push_back(match);
+        terrain = match->add<Terrain>();
+        terrain->generate_now();
+        match->pois = match->add<Pois>();
+        match->pois->build_now(*terrain);
+        link.ground = terrain;
+        Game::get().match_link = &link;
+        if (mode != "practice") {
+            match->storm = match->add<Storm>();
+            match->storm->setup(mode == "tech", 11);
+            for (int i = 0; i < 60 * 95; ++i) match->storm->tick(1.0 / 60.0);
+        }
+        const glm::vec3 home = match->pois->poi_list.at(2).pos + glm::vec3(14, 0, 10);
+        player = add_fighter<Player>("Player", home);
+        player->is_player = true;
+        link.me = player;
+        const char* rivals[] = {"Moss", "Quill", "Vex", "Juniper", "Rook", "Zo\xC3\xAB the Bold"};
+        for (int i = 0; i < 6; ++i) {
+            Fighter* f =
+                add_fighter<Fighter>(rivals[i], home + glm::vec3(-18.0f + 7.0f * i, 0, -26.0f - 3.0f * i));
+            if (i % 2 == 0) f->revealed_until = 1e9;
+            f->kills = i % 3;
+        }
+        for (int i = 0; i < 16; ++i)
+            add_fighter<Fighter>("Bot " + std::to_string(i), home + glm::vec3(300, 0, 40 * i));
+        player->set_slot(0, WeaponFactory::create("pickaxe", *player));
+        player->set_slot(1, WeaponFactory::create("ar", *player, 2));
+        player->set_slot(2, WeaponFactory::create("shotgun", *player, 1));
+        player->set_slot(3, WeaponFactory::create("genesis", *player, 4));
+        player->set_slot(4, WeaponFactory::create("medkit", *player, 1));
+        player->set_slot(5, WeaponFactory::create("sniper", *player, 3));
+        std::unique_ptr<Weapon> gadget = WeaponFactory::create("overwatch", *player, 4);
+        player->give_weapon(gadget);
+        player->select_slot(1);
+        player->shield = 62;
+        player->hp = 84;
+        player->kills = 3;
+        auto* layer = root->add<ui::CanvasLayer>(ui::layers::HUD);
+        added_.push_back(layer);
+        hud = layer->add<Hud>();
+        hud->mt = match;
+        auto builder = std::make_unique<Builder>();
+        builder->setup(*player);
+        player->builder = static_cast<Builder*>(match->add_child(std::move(builder)));
+    }
+    ~HudScene() {
+        Game::get().match_link = nullptr;
+        for (auto it = added_.rbegin(); it != added_.rend(); ++it) root_->remove_child(*it);
+    }
+
+    template <class F>
+    F* add_fighter(const std::string& name, glm::vec3 at) {
+        at.y = terrain->height_at(at.x, at.z) + 0.05f;
+        auto made = std::make_unique<F>();
+        made->display_name = name;
+        made->set_position(at);
+        F* f = static_cast<F*>(match->add_child(std::move(made)));
+        match->register_fighter(*f);
+        return f;
+    }
+
+    Image shot(const std::string& name) {
+        shot_.frames(4);
+        return shot_.shot(name);
+    }
+
+    IslandLink link;
+    Match* match = nullptr;
+    Terrain* terrain = nullptr;
+    Player* player = nullptr;
+    Hud* hud = nullptr;
+
+private:
+    ScreenShot& shot_;
+    Node* root_ = nullptr;
+    std::vector<Node*> added_;
+};
+
+void run_states(int w, int h) {
+    ScreenShot s(w, h);
+    ASSERT_TRUE(s.drawing()) << "needs a display";
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    {
+        HudScene scene(s, "br");
+        Fx& fx = Fx::get();
+        EXPECT_EQ(scene.shot("hud_gun_" + size).width, w);
+
+        scene.player->build_mode = true;
+        scene.player->builder->kind_index = 2;
+        EXPECT_EQ(scene.shot("hud_building_" + size).width, w);
+        scene.player->build_mode = false;
+
+        scene.player->select_slot(5);
+        input::Actions::get().press("aim");
+        EXPECT_EQ(scene.shot("hud_scoped_" + size).width, w);
+        input::Actions::get().release("aim");
+
+        scene.player->select_slot(3);
+        const char* lines[] = {"Moss eliminated Bot 3",       "Quill eliminated Vex with a headshot",
+                               "Bot 7 was lost to the storm", "Player eliminated Bot 2",
+                               "Juniper eliminated Rook",     "Zo\xC3\xAB the Bold eliminated Bot 11"};
+        for (const char* l : lines) fx.kill_feed.emit(l, Color(1, 1, 1));
+        fx.show_banner("STORM SHRINKING", "Phase 2  -  move to the white circle", Color(0.85f, 0.6f, 1.0f));
+        EXPECT_EQ(scene.shot("hud_banner_feed_" + size).width, w);
+
+        scene.hud->set_map_open(true);
+        EXPECT_EQ(scene.shot("hud_big_map_" + size).width, w);
+        scene.hud->set_map_open(false);
+
+        scene.player->hp = 0;
+        scene.player->alive = false;
+        EXPECT_EQ(scene.shot("hud_death_panel_" + size).width, w);
+        EXPECT_NE(scene.hud->death_panel(), nullptr);
+    }
+    {
+        HudScene scene(s, "practice");
+        scene.player->select_slot(4);
+        EXPECT_EQ(scene.shot("hud_practice_" + size).width, w);
+    }
+}
+
+TEST(HudShots, At1280x720) {
+    run_states(1280, 720);
+}
+
+TEST(HudShots, At1920x1080) {
+    run_states(1920, 1080);
+}
+
+}  // namespace
+}  // namespace zd::game::test
