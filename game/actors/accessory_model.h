@@ -1,12 +1,16 @@
 #pragma once
 // Accessory models as data: shapes with the material each wears (a body slot, a shared cache
 // colour or a material the accessory owns), pivot nodes for moving parts, and which of them move.
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 #include "engine/core/color.h"
+#include "engine/core/node3d.h"
+#include "engine/render/material.h"
 #include "game/actors/character_rig.h"
 #include "game/combat/weapon_recipes.h"
 
@@ -59,6 +63,16 @@ struct AccModel {
         return static_cast<int>(pivots.size()) - 1;
     }
 };
+
+// The nodes a model made: its pivots in model order, and what hangs on the anchor itself.
+struct PlacedModel {
+    std::vector<Node3D*> pivots;
+    std::vector<Node*> top;
+};
+using SlotMaterial = std::function<std::shared_ptr<Material>(Slot)>;
+// Builds the model's own materials, its pivots and its shapes under `anchor`; parts that wear a
+// body slot take `slot_mat` of it (none is asked when the model has no such part).
+PlacedModel place_model(const AccModel& m, Node3D& anchor, const SlotMaterial& slot_mat, bool cast_shadow);
 
 inline MatSpec cache_colour(const char* hex, float metallic = 0.3f, float rough = 0.5f, float emissive = 0.0f) {
     return MatSpec{Color::from_hex(hex), metallic, rough, emissive};

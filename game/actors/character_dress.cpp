@@ -5,29 +5,11 @@
 #include "engine/render/mesh_instance.h"
 #include "engine/render/particles3d.h"
 #include "game/actors/character.h"
-#include "game/combat/model_build.h"
-#include "game/combat/weapon_models.h"
 #include "game/core/db.h"
 
 namespace zd::game {
 
 namespace {
-
-std::shared_ptr<StandardMaterial> own_material(const OwnMat& o) {
-    auto m = StandardMaterial::make();
-    m->albedo = o.albedo;
-    m->metallic = o.metallic;
-    m->roughness = o.rough;
-    if (o.emission > 0.0f) {
-        m->emission_enabled = true;
-        m->emission = o.glow.a > 0.0f ? o.glow : o.albedo;
-        m->emission_energy = o.emission;
-    }
-    if (o.alpha) m->transparency = Transparency::Alpha;
-    if (o.unshaded) m->shading = Shading::Unshaded;
-    if (o.two_sided) m->cull = CullMode::None;
-    return m;
-}
 
 // The catalogue row of an accessory id: empty when the catalogue lacks it. A body that stands
 // alone, with no catalogue at all, still wears its pieces in their default colours.
@@ -83,33 +65,10 @@ void Character::clear_accessories() {
 }
 
 std::vector<Node3D*> Character::place(const AccModel& m) {
-    std::vector<Node3D*> pivots;
-    if (m.empty()) return pivots;
-    Node3D* anchor = joint(m.anchor);
-    std::vector<std::shared_ptr<StandardMaterial>> own;
-    for (const OwnMat& o : m.own) own.push_back(own_material(o));
-    for (const AccPivot& p : m.pivots) {
-        Node3D* parent = p.parent < 0 ? anchor : pivots[static_cast<std::size_t>(p.parent)];
-        auto* n = static_cast<Node3D*>(parent->add_child(std::make_unique<Node3D>("pivot")));
-        n->set_position(p.pos);
-        if (p.parent < 0) acc_nodes_.push_back(n);
-        pivots.push_back(n);
-    }
-    const bool shadows = lod_ == 0;
-    for (const AccPart& part : m.parts) {
-        std::shared_ptr<Material> material;
-        if (const Slot* s = std::get_if<Slot>(&part.mat)) {
-            material = mat(*s);
-        } else if (const MatSpec* c = std::get_if<MatSpec>(&part.mat)) {
-            material = WeaponModels::mat(c->color, c->metallic, c->rough, c->emissive);
-        } else {
-            material = own[static_cast<std::size_t>(std::get<int>(part.mat))];
-        }
-        Node3D* parent = part.pivot < 0 ? anchor : pivots[static_cast<std::size_t>(part.pivot)];
-        Node* n = parent->add_child(make_shape(part.shape, material, shadows));
-        if (part.pivot < 0) acc_nodes_.push_back(n);
-    }
-    return pivots;
+    if (m.empty()) return {};
+    PlacedModel placed = place_model(m, *joint(m.anchor), [this](Slot s) { return mat(s); }, lod_ == 0);
+    acc_nodes_.insert(acc_nodes_.end(), placed.top.begin(), placed.top.end());
+    return std::move(placed.pivots);
 }
 
 void Character::rebuild_accessories() {

@@ -1,6 +1,7 @@
 target_sources(zd_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/accessory_back.cpp
   ${CMAKE_CURRENT_LIST_DIR}/accessory_head.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/accessory_place.cpp
   ${CMAKE_CURRENT_LIST_DIR}/char_anim.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fighter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fighter_after_move.cpp
@@ -15,6 +16,9 @@ target_sources(zd_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/player_camera.cpp
   ${CMAKE_CURRENT_LIST_DIR}/player_interact.cpp
   ${CMAKE_CURRENT_LIST_DIR}/player_view.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pet.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pet_model.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pet_traits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/char_anim_base.cpp
   ${CMAKE_CURRENT_LIST_DIR}/char_anim_clips.cpp
   ${CMAKE_CURRENT_LIST_DIR}/char_anim_emotes.cpp

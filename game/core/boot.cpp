@@ -2,6 +2,7 @@
 
 #include "engine/core/node.h"
 #include "engine/input/input.h"
+#include "game/actors/pet.h"
 #include "game/core/db.h"
 #include "game/core/economy.h"
 #include "game/core/fx.h"
@@ -29,7 +30,10 @@ void install_services(Node* root) {
     Kit::set_sound_hook([](std::string_view name, float db) {
         if (Sfx* sfx = Sfx::ptr()) sfx->play(std::string(name), db);
     });
-    root->add<Icons>();
+    // Portraits and the menu's stage show display pets: no owner, idle in place.
+    root->add<Icons>()->pet_maker = [](const Record& item) -> std::unique_ptr<Node3D> {
+        return Pet::make(item);
+    };
     root->add<Net>();
     root->add<Account>();
     root->add<Game>();

@@ -13,11 +13,13 @@
 #include "engine/ui/option_list.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text_entry.h"
+#include "game/actors/pet.h"
 #include "game/core/credential_store.h"
 #include "game/core/input_setup.h"
 #include "game/core/progress.h"
 #include "game/core/save.h"
 #include "game/core/services_fixture.h"
+#include "game/ui/character_stage.h"
 #include "game/ui/key_button.h"
 
 namespace zd::game {
@@ -78,6 +80,22 @@ TEST_F(MainMenuTest, OpensOnThePlayPageAndPicksTheSavedMode) {
     EXPECT_EQ(game->mode, "br");
     menu()->show_page("nowhere");
     EXPECT_EQ(menu()->page(), "play");
+}
+
+TEST_F(MainMenuTest, TheStageShowsTheEquippedPetIdlingBesideTheCharacter) {
+    Save::get().equip("pet", "pet_owl");
+    reopen();
+    const std::vector<CharacterStage*> stages = all_of<CharacterStage>(menu());
+    ASSERT_EQ(stages.size(), 1u);
+    EXPECT_EQ(stages[0]->pet_shown(), "pet_owl");
+    const std::vector<Pet*> pets = all_of<Pet>(stages[0]->root3d());
+    ASSERT_EQ(pets.size(), 1u);
+    EXPECT_TRUE(pets[0]->display);
+    EXPECT_EQ(pets[0]->kind, "owl");
+    const glm::vec3 spot = pets[0]->position();
+    steps(30);
+    EXPECT_EQ(pets[0]->position(), spot);
+    EXPECT_TRUE(has_label("with Hoot"));
 }
 
 TEST_F(MainMenuTest, AModeCardSelectsFirstAndPlaysOnTheSecondPress) {
