@@ -170,9 +170,13 @@ void Player::read_input(double dt) {
         touch_look = glm::vec2(0.0f);
     }
 
-    // Build mode takes the slot keys and the item wheel for its pieces.
+    // Build mode takes fire, the slot keys and the item wheel for its pieces: the held weapon,
+    // hidden while building, stays silent.
     const Builder* b = builder.get();
-    if (b && b->active) return;
+    if (b && b->active) {
+        intents.in_fire = intents.fire_pressed = false;
+        return;
+    }
     for (int n = 0; n < HOTBAR; ++n)
         if (a.step_just_pressed(SLOT_ACTIONS[static_cast<std::size_t>(n)])) select_slot(n);
     if (a.step_just_pressed("next_item")) cycle_slot(1);

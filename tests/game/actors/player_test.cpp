@@ -15,6 +15,7 @@
 #include "fighter_stage.h"
 #include "game/core/db.h"
 #include "game/core/input_setup.h"
+#include "game/world/builder.h"
 #include "game/world/interactable.h"
 #include "game/world/loot.h"
 #include "game/world/match.h"
@@ -241,6 +242,13 @@ TEST(PlayerInput, DrivesTheFighterFromTheActionsAndGatesFire) {
     s.game.last_device = "pad";
     s.steps(1);
     EXPECT_TRUE(s.p->intents.in_fire);
+    auto* builder = s.match->add<Builder>();
+    builder->setup(*s.p);
+    s.p->builder = builder;
+    builder->update(1.0 / 60.0, {.toggle_pressed = true});
+    s.steps(1);
+    EXPECT_FALSE(s.p->intents.in_fire);  // fire builds; the hidden weapon stays silent
+    EXPECT_LT(s.p->wood, 100);
     s.p->controls_enabled = false;
     s.release("move_forward");
     s.steps(1);
