@@ -102,4 +102,10 @@ std::string utf8_repair(std::string_view text) {
     return out;
 }
 
+std::string ascii_upper(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
 }  // namespace zd

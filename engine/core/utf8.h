@@ -20,5 +20,7 @@ std::size_t utf8_length(std::string_view text);
 bool utf8_valid(std::string_view text);
 // The text itself when it is valid, else with each broken byte replaced by U+FFFD.
 std::string utf8_repair(std::string_view text);
+// The letters a to z in capitals; every other byte (and so every non-ASCII character) stays.
+std::string ascii_upper(std::string text);
 
 }  // namespace zd

@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
+#include "engine/core/utf8.h"
 #include "engine/render/particles3d.h"
 #include "game/actors/fighter.h"
 #include "game/combat/aim_math.h"
@@ -29,12 +30,6 @@ constexpr double HOMING_TURN = 1.4;                         // rad/s
 constexpr double NOVA_KNOCK = 18.0;
 const Color PIP_COLOR = Color::from_hex("#ffd24a");
 const Color BODY_COLOR = Color::from_hex("#f4f0ff");
-
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 }  // namespace
 
@@ -111,8 +106,9 @@ void EvolutionWeapon::level_up() {
     fx->burst(muzzle, c.times(2.5f), 30, 6.0, 0.24, 0.7, 0.0);
     fx->light_flash(muzzle, c, 4.0, 10.0, 0.3);
     if (!for_local_player()) return;
-    fx->show_banner(fmt::format("EVOLVED: {}", upper(NAMES[static_cast<std::size_t>(level)])),
-                    fmt::format("{}  -  Level {} / 6", display_name, level + 1), c);
+    fx->show_banner(
+        fmt::format("EVOLVED: {}", ascii_upper(std::string(NAMES[static_cast<std::size_t>(level)]))),
+        fmt::format("{}  -  Level {} / 6", display_name, level + 1), c);
     fx->flash(c, 0.3, 0.4);
     fx->shake(0.3);
     fx->rumble(0.5, 0.8, 0.3);

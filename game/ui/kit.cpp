@@ -1,9 +1,9 @@
 #include "game/ui/kit.h"
 
-#include <cctype>
 #include <cstdlib>
 
 #include "engine/core/tween.h"
+#include "engine/core/utf8.h"
 
 namespace zd::game {
 namespace {
@@ -102,8 +102,7 @@ std::unique_ptr<ui::MarginContainer> Kit::margin(std::unique_ptr<ui::Control> ch
 }
 
 std::string Kit::caps(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
+    return ascii_upper(std::move(text));
 }
 
 std::string Kit::_commas(long long n) {

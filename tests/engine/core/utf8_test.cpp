@@ -51,5 +51,11 @@ TEST(Utf8, EncodingWritesNoSurrogateOrCodePointPastTheLast) {
     EXPECT_EQ(utf8_encode({U'a', U'b', U'c'}, 1, 2), "b");
 }
 
+TEST(Utf8, CapitalsTouchOnlyAsciiLetters) {
+    EXPECT_EQ(ascii_upper("Genesis 5 - nova!"), "GENESIS 5 - NOVA!");
+    EXPECT_EQ(ascii_upper("caf\xC3\xA9"), "CAF\xC3\xA9");  // the accented letter stays as it is
+    EXPECT_EQ(ascii_upper(""), "");
+}
+
 }  // namespace
 }  // namespace zd
