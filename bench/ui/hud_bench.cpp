@@ -1,13 +1,15 @@
 // The HUD's CPU time per frame with a full match's state: 24 fighters (the player armed in
 // every slot, revealed rivals), the storm shrinking, six kill-feed lines, a banner, ten tech
 // rules, the scoreboard and the big map open. One frame is the HUD's update (reading the match)
-// and painting its layer into the vertex stream; counters give the draw calls and vertices.
+// and painting its layer into the vertex stream (the interface's layout pass over the whole
+// tree is not the HUD's and is left out); counters give the draw calls and vertices.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
 #include "engine/core/scene_tree.h"
+#include "engine/input/actions.h"
 #include "engine/ui/gui.h"
 #include "game/actors/fighter.h"
 #include "game/combat/weapon.h"
@@ -54,22 +56,24 @@ void BM_HudFrameFullMatch(benchmark::State& state) {
     std::unique_ptr<Weapon> gadget = WeaponFactory::create("overwatch", *player, 4);
     player->give_weapon(gadget);
     player->select_slot(2);
-    auto* hud = tree.root()->add<ui::CanvasLayer>(ui::layers::HUD)->add<Hud>();
+    auto* layer = tree.root()->add<ui::CanvasLayer>(ui::layers::HUD);
+    auto* hud = layer->add<Hud>();
     hud->mt = match;
     for (int i = 0; i < 10; ++i)
         hud->on_tech_added({"Rule " + std::to_string(i), "Chaos", "Something changes", i % 5});
     for (int i = 0; i < 6; ++i)
         fx->kill_feed.emit("Fighter 3 eliminated Fighter " + std::to_string(10 + i), Color());
     hud->set_map_open(true);
+    input::Actions::get().press("scoreboard");
     ui::Canvas canvas;
     std::size_t batches = 0, vertices = 0;
+    hud->update(1.0 / 60.0, 1920, 1080);
+    gui->update_layout();  // the maps' places, which stay put from frame to frame
     for (auto _ : state) {
         fx->show_banner("NEW TECH", "More", Color(1, 0.3f, 0.6f));
-        gui->update_layout();
         hud->update(1.0 / 60.0, 1920, 1080);
-        gui->update_layout();
         canvas.clear();
-        for (ui::CanvasLayer* layer : gui->layers()) ui::paint_layer(layer, canvas);
+        ui::paint_layer(layer, canvas);
         batches = canvas.batches().size();
         vertices = canvas.vertices().size();
         benchmark::DoNotOptimize(canvas.vertices().data());

@@ -145,8 +145,10 @@ void draw_item_icon(HudPen& pen, const HudSlot& slot, const Rect& r) {
 
 void draw_gadgets(HudPen& pen, const HudState& st, const HotbarGeometry& hb) {
     const float s = pen.s;
-    const glm::vec2 c{hb.x0 - 74.0f * s, hb.y0 + hb.slot * 0.5f};
     const float r = 28.0f * s;
+    // Level with the slots, but never so low that the state line under it leaves the window
+    // (the touch layout's smaller slots sit lower).
+    const glm::vec2 c{hb.x0 - 74.0f * s, std::min(hb.y0 + hb.slot * 0.5f, st.h - r - 18.0f * s)};
     for (const HudGadget& g : st.player.gadgets) {
         const Color rc = Db::rarity_color(g.rarity);
         pen.canvas.circle(c, r, HudPen::NAVY.with_alpha(0.85f));

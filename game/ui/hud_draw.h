@@ -32,7 +32,18 @@ void draw_hud(HudPen& pen, const HudState& st, HudNotices& notices);
 
 // Parts, for the frame above and for tests.
 void draw_banner(HudPen& pen, const HudState& st, const HudBanner& b);
-void draw_kill_feed(HudPen& pen, const HudNotices& n);
+void draw_kill_feed(HudPen& pen, const HudState& st, const HudNotices& n);
+
+// The left column's stack: the kill feed's first baseline, and in tech battle the rule list's
+// heading and how many rows fit. The feed stays in the corner of the pointer layout and moves
+// under the touch layout's weapon panel; the rule list goes under the whole feed, so neither
+// hides the newest rule.
+struct LeftColumn {
+    float feed_y = 0.0f;
+    float tech_y = 0.0f;
+    int tech_rows = 10;
+};
+LeftColumn left_column(const HudState& st, float s);
 void draw_combat(HudPen& pen, const HudState& st, HudNotices& notices);
 void draw_arena(HudPen& pen, const HudState& st);
 void draw_ctf_header(HudPen& pen, const HudState& st);

@@ -76,14 +76,15 @@ void draw_status_box(HudPen& pen, const HudState& st) {
 void draw_tech_list(HudPen& pen, const HudState& st, const HudNotices& n) {
     if (st.mode != "tech") return;
     const float s = pen.s;
-    const float x = 14.0f * s, y = 90.0f * s;
+    const LeftColumn col = left_column(st, s);
+    const float x = 14.0f * s, y = col.tech_y;
     const std::size_t count = st.techs ? st.techs->size() : 0;
     pen.text({x, y}, fmt::format("ACTIVE TECH  ({})", count), 13, Color(0.8f, 0.85f, 1.0f));
     if (count == 0) {
         pen.text({x, y + 22.0f * s}, "First rule when the storm closes", 12, Color(0.6f, 0.65f, 0.8f));
         return;
     }
-    const std::size_t rows = std::min<std::size_t>(count, 10);
+    const std::size_t rows = std::min<std::size_t>(count, static_cast<std::size_t>(col.tech_rows));
     for (std::size_t i = 0; i < rows; ++i) {
         const HudTech& t = (*st.techs)[count - 1 - i];
         const bool fresh = i == 0 && n.tech_new_t > 0.0;
@@ -98,9 +99,9 @@ void draw_tech_list(HudPen& pen, const HudState& st, const HudNotices& n) {
         pen.text({row.pos.x + 12.0f * s, base}, t.name, 13, Color(1, 1, 1));
         pen.text({row.end().x - 12.0f * s, base}, t.cls, 11, cls, HAlign::Right);
     }
-    if (count > 10)
-        pen.text({x, y + 10.0f * s + 10.0f * 28.0f * s + 14.0f * s},
-                 fmt::format("+ {} earlier rules", count - 10), 12, Color(0.6f, 0.65f, 0.8f));
+    if (count > rows)
+        pen.text({x, y + 10.0f * s + static_cast<float>(rows) * 28.0f * s + 14.0f * s},
+                 fmt::format("+ {} earlier rules", count - rows), 12, Color(0.6f, 0.65f, 0.8f));
 }
 
 void draw_markers(HudPen& pen, const HudState& st) {
@@ -231,14 +232,27 @@ void draw_banner(HudPen& pen, const HudState& st, const HudBanner& b) {
         pen.canvas.text({cx, y + 40.0f * s}, b.sub, sub_px, Color(0.9f, 0.93f, 1.0f, a), HAlign::Center);
 }
 
-void draw_kill_feed(HudPen& pen, const HudNotices& n) {
+LeftColumn left_column(const HudState& st, float s) {
+    LeftColumn c;
+    // The touch layout's weapon panel takes the corner under the touch buttons (74·s to 208·s).
+    c.feed_y = st.touch ? 234.0f * s : 28.0f * s;
+    if (st.mode != "tech") return c;
+    c.tech_y = c.feed_y + 20.0f * s * static_cast<float>(HudNotices::MAX_FEED) + 2.0f * s;
+    // Rows stop above the ability badges, or in the touch layout above the move stick.
+    const float bottom = st.h - (st.touch ? 250.0f : 110.0f) * s;
+    c.tech_rows = std::clamp(
+        static_cast<int>(std::floor((bottom - c.tech_y - 10.0f * s - 24.0f * s) / (28.0f * s))) + 1, 0, 10);
+    return c;
+}
+
+void draw_kill_feed(HudPen& pen, const HudState& st, const HudNotices& n) {
     const float s = pen.s;
-    const float x = 14.0f * s;
+    const float x = 14.0f * s, top = left_column(st, s).feed_y;
     for (std::size_t i = 0; i < n.lines.size(); ++i) {
         const HudFeedLine& l = n.lines[i];
         const float alpha = clamp01(1.0 - (l.t - HudNotices::FEED_FADE_START) / 1.5);
         if (alpha <= 0.0f) continue;
-        const float y = 28.0f * s + 20.0f * s * static_cast<float>(i);
+        const float y = top + 20.0f * s * static_cast<float>(i);
         const float tw = pen.width(l.text, 14);
         pen.canvas.rect({{x - 4.0f, y - 15.0f * s}, {tw + 12.0f, 20.0f * s}}, Color(0, 0, 0, 0.45f * alpha));
         pen.text({x, y}, l.text, 14, l.color.with_alpha(l.color.a * alpha));
@@ -257,7 +271,7 @@ void draw_hud(HudPen& pen, const HudState& st, HudNotices& n) {
     draw_recording(pen, st);
     if (st.mode == "arena") {
         draw_arena(pen, st);
-        draw_kill_feed(pen, n);
+        draw_kill_feed(pen, st, n);
         if (n.shown) draw_banner(pen, st, *n.shown);
         return;
     }
@@ -271,7 +285,7 @@ void draw_hud(HudPen& pen, const HudState& st, HudNotices& n) {
     draw_storm_warning(pen, st, n);
     draw_status_box(pen, st);
     draw_tech_list(pen, st, n);
-    draw_kill_feed(pen, n);
+    draw_kill_feed(pen, st, n);
     if (st.player.alive) {
         draw_markers(pen, st);
         draw_combat(pen, st, n);

@@ -170,6 +170,22 @@ void run_states(int w, int h) {
         EXPECT_NE(scene.hud->death_panel(), nullptr);
     }
     {
+        // Where the layout itself makes widgets meet: tech battle's rule list under a full
+        // kill feed, and the touch layout's weapon panel in the feed's corner.
+        HudScene scene(s, "tech");
+        const char* classes[] = {"Healing", "Damage", "Mobility", "Defense",
+                                 "Chaos",   "Loot",   "World",    "Vision"};
+        for (int i = 0; i < 12; ++i)
+            scene.hud->on_tech_added(
+                {"Rule " + std::to_string(i + 1), classes[i % 8], "What it changes", i % 5});
+        for (int i = 0; i < 6; ++i)
+            Fx::get().kill_feed.emit("Moss eliminated Bot " + std::to_string(i), Color(1, 1, 1));
+        EXPECT_EQ(scene.shot("hud_tech_feed_" + size).width, w);
+        Game::get().use_touch = true;
+        EXPECT_EQ(scene.shot("hud_touch_" + size).width, w);
+        Game::get().use_touch = false;
+    }
+    {
         HudScene scene(s, "practice");
         scene.player->select_slot(4);
         EXPECT_EQ(scene.shot("hud_practice_" + size).width, w);

@@ -42,6 +42,22 @@ TEST(HudGeometry, HotbarSlots) {
     EXPECT_FLOAT_EQ(t.y0, 1080.0f - 72.0f - 27.0f);
 }
 
+TEST(HudGeometry, TheLeftColumnKeepsFeedAndRulesApart) {
+    HudState st;
+    st.mode = "tech";
+    const LeftColumn pointer = left_column(st, 1.0f);
+    EXPECT_FLOAT_EQ(pointer.feed_y, 28.0f);
+    EXPECT_GE(pointer.tech_y - 15.0f, 28.0f + 5 * 20.0f + 5.0f) << "the heading clears the sixth feed line";
+    EXPECT_EQ(pointer.tech_rows, 10);
+    st.touch = true;
+    const LeftColumn touch = left_column(st, 1.0f);
+    EXPECT_GE(touch.feed_y - 15.0f, 74.0f + 134.0f) << "under the touch layout's weapon panel";
+    EXPECT_GE(touch.tech_rows, 1);
+    EXPECT_LE(touch.tech_y + 10.0f + 28.0f * touch.tech_rows, 720.0f - 250.0f + 28.0f);
+    st.h = 400.0f;
+    EXPECT_EQ(left_column(st, 0.85f).tech_rows, 0) << "a small window shows only the count";
+}
+
 TEST(HudGeometry, MapTransform) {
     MiniMap mini;
     const MapTransform m = mini.transform({190, 190}, {100, -40});
