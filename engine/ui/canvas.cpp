@@ -149,27 +149,71 @@ void Canvas::pop_clip() {
 }
 
 void Canvas::use_texture(const TexturePtr& tex) {
-    if (batches_.empty()) {
-        batches_.push_back({tex, indices_.size(), 0});
-        return;
-    }
-    DrawBatch& b = batches_.back();
-    if (!tex || b.texture == tex) return;  // atlas vertices fit in any batch
-    if (!b.texture) {
-        b.texture = tex;  // the batch held only atlas vertices so far
-        return;
+    if (!batches_.empty()) {
+        DrawBatch& b = batches_.back();
+        if (b.texture == tex) return;
+        if (b.count == 0) {
+            b.texture = tex;
+            return;
+        }
     }
     batches_.push_back({tex, indices_.size(), 0});
 }
 
-std::uint32_t Canvas::emit(glm::vec2 p, Color c, glm::vec2 uv, float textured) {
-    verts_.push_back({p, uv, c, clip_, textured});
+std::uint32_t Canvas::emit(glm::vec2 p, Color c, glm::vec2 uv) {
+    verts_.push_back({p, uv, c});
     return static_cast<std::uint32_t>(verts_.size() - 1);
 }
 
 void Canvas::tri(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-    indices_.insert(indices_.end(), {a, b, c});
-    batches_.back().count += 3;
+    const glm::vec2 pa = verts_[a].pos, pb = verts_[b].pos, pc = verts_[c].pos;
+    const glm::vec2 lo = glm::min(pa, glm::min(pb, pc)), hi = glm::max(pa, glm::max(pb, pc));
+    if (hi.x <= clip_.x || hi.y <= clip_.y || lo.x >= clip_.z || lo.y >= clip_.w) return;
+    if (lo.x >= clip_.x && lo.y >= clip_.y && hi.x <= clip_.z && hi.y <= clip_.w) {
+        indices_.insert(indices_.end(), {a, b, c});
+        batches_.back().count += 3;
+        return;
+    }
+    clipped_tri(a, b, c);
+}
+
+// Cuts the triangle by each side of the clip in turn (at most seven corners remain) and fans
+// what is left; texture coordinates and colours are interpolated along the cut edges.
+void Canvas::clipped_tri(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    constexpr int MAX = 9;
+    std::array<UiVertex, MAX> poly{verts_[a], verts_[b], verts_[c]}, next{};
+    int n = 3;
+    const auto lerp = [](const UiVertex& p, const UiVertex& q, float t) {
+        return UiVertex{p.pos + (q.pos - p.pos) * t, p.uv + (q.uv - p.uv) * t, p.color.lerp(q.color, t)};
+    };
+    for (int side = 0; side < 4 && n >= 3; ++side) {
+        // Signed distance inside the side: positive is kept.
+        const auto inside = [&](const UiVertex& v) {
+            switch (side) {
+                case 0: return v.pos.x - clip_.x;
+                case 1: return v.pos.y - clip_.y;
+                case 2: return clip_.z - v.pos.x;
+                default: return clip_.w - v.pos.y;
+            }
+        };
+        int m = 0;
+        for (int i = 0; i < n && m < MAX - 1; ++i) {
+            const UiVertex& p = poly[i];
+            const UiVertex& q = poly[(i + 1) % n];
+            const float dp = inside(p), dq = inside(q);
+            if (dp >= 0) next[m++] = p;
+            if ((dp >= 0) != (dq >= 0)) next[m++] = lerp(p, q, dp / (dp - dq));
+        }
+        poly = next;
+        n = m;
+    }
+    if (n < 3) return;
+    const auto first = static_cast<std::uint32_t>(verts_.size());
+    verts_.insert(verts_.end(), poly.begin(), poly.begin() + n);
+    for (int i = 1; i + 1 < n; ++i)
+        indices_.insert(indices_.end(), {first, first + static_cast<std::uint32_t>(i),
+                                         first + static_cast<std::uint32_t>(i + 1)});
+    batches_.back().count += 3 * static_cast<std::size_t>(n - 2);
 }
 
 void Canvas::rect_screen(glm::vec2 a, glm::vec2 b, Color c) {
@@ -342,10 +386,10 @@ void Canvas::texture(const TexturePtr& tex, const Rect& r, Color modulate, glm::
         return;
     use_texture(tex);
     const glm::vec2 a = to_screen(r.pos), b = to_screen(r.end());
-    const std::uint32_t i = emit(a, modulate, uv0, TEXTURED);
-    emit({b.x, a.y}, modulate, {uv1.x, uv0.y}, TEXTURED);
-    emit(b, modulate, uv1, TEXTURED);
-    emit({a.x, b.y}, modulate, {uv0.x, uv1.y}, TEXTURED);
+    const std::uint32_t i = emit(a, modulate, uv0);
+    emit({b.x, a.y}, modulate, {uv1.x, uv0.y});
+    emit(b, modulate, uv1);
+    emit({a.x, b.y}, modulate, {uv0.x, uv1.y});
     quad(i, i + 1, i + 2, i + 3);
 }
 

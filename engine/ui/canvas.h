@@ -1,8 +1,10 @@
 #pragma once
 // Immediate 2D drawing. Elements draw into the canvas of their layer, in their own coordinates;
-// the canvas turns every shape into triangles of one vertex stream, so a layer costs one draw
-// call plus one per change of image texture. Lines, arcs, discs and rounded shapes get a
-// one-pixel fringe that fades out (anti-aliasing); plain rectangles stay pixel-sharp.
+// the canvas turns every shape into triangles of one vertex stream, cut to the clip on the way
+// in, so every fragment is just colour times one texture read: the shape a software renderer
+// fills fastest. A layer costs one draw call per run of shapes with the same texture (the glyph
+// atlas, or an image). Lines, arcs, discs and rounded shapes get a one-pixel fringe that fades
+// out (anti-aliasing); plain rectangles stay pixel-sharp.
 #include <array>
 #include <cstdint>
 #include <glm/vec2.hpp>
@@ -21,19 +23,15 @@ namespace zd::ui {
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Center, Bottom };
 
+// Its fragment's colour is `color` times the batch texture at `uv`; solid shapes point at a
+// covered texel of the glyph atlas.
 struct UiVertex {
     glm::vec2 pos;
     glm::vec2 uv;
     Color color;
-    glm::vec4 clip;  // x0, y0, x1, y1 in screen pixels
-    float textured;  // GLYPH, TEXTURED or SOLID
 };
-// How a vertex's fragments take their colour.
-constexpr float GLYPH = 0.0f;     // coverage from the glyph atlas
-constexpr float TEXTURED = 1.0f;  // the batch's texture
-constexpr float SOLID = 2.0f;     // the vertex colour alone
 
-// A run of indexed triangles drawn with one texture (none: only the glyph atlas).
+// A run of indexed triangles drawn with one texture (none: the glyph atlas).
 struct DrawBatch {
     TexturePtr texture;
     std::size_t first = 0;  // into indices()
@@ -98,11 +96,11 @@ private:
         float scale = 1.0f;
     };
     // Adds a vertex; returns its index.
-    std::uint32_t emit(glm::vec2 screen_pos, Color c, glm::vec2 uv, float textured = GLYPH);
-    std::uint32_t solid(glm::vec2 screen_pos, Color c) {
-        return emit(screen_pos, c, font_.white_uv(), SOLID);
-    }
+    std::uint32_t emit(glm::vec2 screen_pos, Color c, glm::vec2 uv);
+    std::uint32_t solid(glm::vec2 screen_pos, Color c) { return emit(screen_pos, c, font_.white_uv()); }
+    // Adds the triangle's part inside the clip.
     void tri(std::uint32_t a, std::uint32_t b, std::uint32_t c);
+    void clipped_tri(std::uint32_t a, std::uint32_t b, std::uint32_t c);
     void quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
         tri(a, b, c);
         tri(a, c, d);

@@ -18,45 +18,27 @@ const char* VS = R"(#version 330 core
 layout(location = 0) in vec2 a_pos;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
-layout(location = 3) in vec4 a_clip;
-layout(location = 4) in float a_textured;
 uniform vec2 u_screen;
-out vec2 v_pos;
 out vec2 v_uv;
 out vec4 v_color;
-flat out vec4 v_clip;
-flat out float v_textured;
 void main() {
     gl_Position = vec4(a_pos.x / u_screen.x * 2.0 - 1.0, 1.0 - a_pos.y / u_screen.y * 2.0, 0.0, 1.0);
-    v_pos = a_pos;
     v_uv = a_uv;
     v_color = a_color;
-    v_clip = a_clip;
-    v_textured = a_textured;
 }
 )";
 
-// Batches without an image use the program without it: on a software renderer a fragment pays
-// for every texture read the shader holds, taken or not, so solid shapes read the atlas's
-// covered corner instead. Explicit level 0: neither texture has smaller levels, and working
-// out a level costs as much again.
-const char* FS = R"(
-in vec2 v_pos;
+// Colour times one texture read and nothing else: Mesa's software renderer fills such a shader
+// on its fast 8-bit path, several times quicker than any shader with a branch, a discard or a
+// second texture. The canvas cuts shapes to their clip and keeps images in batches of their own,
+// and the glyph atlas reads as white with the coverage in alpha, so every batch fits it.
+const char* FS = R"(#version 330 core
 in vec2 v_uv;
 in vec4 v_color;
-flat in vec4 v_clip;
-flat in float v_textured;
-uniform sampler2D u_atlas;
-uniform sampler2D u_image;
+uniform sampler2D u_texture;
 out vec4 o_color;
 void main() {
-    if (v_pos.x < v_clip.x || v_pos.y < v_clip.y || v_pos.x >= v_clip.z || v_pos.y >= v_clip.w) discard;
-#ifdef WITH_IMAGE
-    if (v_textured > 1.5) o_color = v_color;
-    else if (v_textured > 0.5) o_color = v_color * textureLod(u_image, v_uv, 0.0);
-    else
-#endif
-    o_color = vec4(v_color.rgb, v_color.a * textureLod(u_atlas, v_uv, 0.0).r);
+    o_color = v_color * texture(u_texture, v_uv);
 }
 )";
 
@@ -69,7 +51,7 @@ struct GlTexture {
 }  // namespace
 
 struct UiRenderer::Gl {
-    GlProgram with_image, atlas_only;
+    GlProgram program;
     GLuint vao = 0, vbo = 0, ibo = 0, atlas = 0, blank = 0;
     std::uint64_t atlas_version = 0;
     std::unordered_map<const Texture*, GlTexture> textures;
@@ -84,14 +66,10 @@ struct UiRenderer::Gl {
     }
 
     void init() {
-        for (auto [p, defines] : {std::pair{&with_image, "#define WITH_IMAGE\n"}, std::pair{&atlas_only, ""}}) {
-            std::string error;
-            if (!p->build(VS, std::string("#version 330 core\n") + defines + FS, error))
-                logf("The interface's shader did not build: {}", error);
-            p->use();
-            glUniform1i(p->loc("u_atlas"), 0);
-            glUniform1i(p->loc("u_image"), 1);
-        }
+        std::string error;
+        if (!program.build(VS, FS, error)) logf("The interface's shader did not build: {}", error);
+        program.use();
+        glUniform1i(program.loc("u_texture"), 0);
         glGenVertexArrays(1, &vao);
         glGenBuffers(1, &vbo);
         glGenBuffers(1, &ibo);
@@ -105,8 +83,6 @@ struct UiRenderer::Gl {
         attr(0, 2, offsetof(UiVertex, pos));
         attr(1, 2, offsetof(UiVertex, uv));
         attr(2, 4, offsetof(UiVertex, color));
-        attr(3, 4, offsetof(UiVertex, clip));
-        attr(4, 1, offsetof(UiVertex, textured));
         glBindVertexArray(0);
         // Glyphs are drawn at their rasterised size on whole pixels: texel for pixel.
         glGenTextures(1, &atlas);
@@ -115,6 +91,8 @@ struct UiRenderer::Gl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        const GLint coverage_as_alpha[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, coverage_as_alpha);
         const std::uint8_t white[4] = {255, 255, 255, 255};
         glGenTextures(1, &blank);
         glBindTexture(GL_TEXTURE_2D, blank);
@@ -207,10 +185,9 @@ void UiRenderer::draw(const Viewport& vp) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (GlProgram* p : {&gl_->with_image, &gl_->atlas_only}) {
-        p->use();
-        glUniform2f(p->loc("u_screen"), static_cast<float>(vp.width), static_cast<float>(vp.height));
-    }
+    gl_->program.use();
+    glUniform2f(gl_->program.loc("u_screen"), static_cast<float>(vp.width), static_cast<float>(vp.height));
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(gl_->vao);
     glBindBuffer(GL_ARRAY_BUFFER, gl_->vbo);
     const float scale = gui->content_scale();
@@ -225,22 +202,15 @@ void UiRenderer::draw(const Viewport& vp) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(canvas_.indices().size() * sizeof(std::uint32_t)),
                      canvas_.indices().data(), GL_STREAM_DRAW);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, gl_->atlas);
         for (const DrawBatch& b : canvas_.batches()) {
             if (b.count == 0) continue;
-            // On the image's unit: an image uploaded now must not take the atlas's place.
-            glActiveTexture(GL_TEXTURE1);
-            const GLuint image = gl_->texture_of(b.texture);
-            (image == gl_->blank ? gl_->atlas_only : gl_->with_image).use();
-            glBindTexture(GL_TEXTURE_2D, image);
+            glBindTexture(GL_TEXTURE_2D, b.texture ? gl_->texture_of(b.texture) : gl_->atlas);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(b.first * sizeof(std::uint32_t)));
             ++draw_calls_;
         }
         vertex_count_ += canvas_.vertices().size();
     }
-    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     gl_->release_unused();

@@ -187,8 +187,12 @@ bool CharacterStage::gui_input(const ui::InputEvent& ev) {
 }
 
 void CharacterStage::draw(ui::Canvas& canvas) {
-    canvas.rect({{0, 0}, size()}, BACKGROUND);
-    if (picture_ && !picture_->image().empty()) canvas.texture(picture_, {{0, 0}, size()});
+    // The picture is opaque (the stage's background fills it): the backdrop shows only until
+    // the first picture is made.
+    if (picture_ && !picture_->image().empty())
+        canvas.texture(picture_, {{0, 0}, size()});
+    else
+        canvas.rect({{0, 0}, size()}, BACKGROUND);
 }
 
 }  // namespace zd::game

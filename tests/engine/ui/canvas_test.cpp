@@ -19,10 +19,10 @@ TEST(TriangulateTest, CoversConcavePolygonsExactly) {
         float area;
     };
     const Case cases[] = {
-        {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 100},
+        {{{0, false}, {10, false}, {10, 10}, {0, 10}}, 100},
         // An L shape, both windings.
-        {{{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 20}, {0, 20}}, 300},
-        {{{0, 20}, {10, 20}, {10, 10}, {20, 10}, {20, 0}, {0, 0}}, 300},
+        {{{0, false}, {20, false}, {20, 10}, {10, 10}, {10, 20}, {0, 20}}, 300},
+        {{{0, 20}, {10, 20}, {10, 10}, {20, 10}, {20, false}, {0, false}}, 300},
         // A five-pointed star (the concave case glyphs draw).
         {{{0, -10},
           {2.35f, -3.24f},
@@ -55,25 +55,91 @@ TEST(TriangulateTest, CoversConcavePolygonsExactly) {
     EXPECT_TRUE(triangulate({{0, 0}, {1, 1}}).empty());
 }
 
-TEST(CanvasTest, OneBatchUntilAnImageTextureChanges) {
+TEST(CanvasTest, BatchesAreRunsOfOneTexture) {
     Canvas canvas;
     canvas.rect({{0, 0}, {10, 10}}, {1, 0, 0, 1});
     canvas.circle({50, 50}, 10, {0, 1, 0, 1});
     canvas.arc({50, 50}, 20, 0, 3.14f, {0, 0, 1, 1}, 2);
     canvas.polygon({{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 20}, {0, 20}}, {1, 1, 1, 1});
     canvas.text({0, 100}, "Battle Tokens ◆", 18, {1, 1, 1, 1});
-    EXPECT_EQ(canvas.batches().size(), 1u);
+    EXPECT_EQ(canvas.batches().size(), 1u);  // shapes and text share the glyph atlas
     auto a = std::make_shared<Texture>(), b = std::make_shared<Texture>();
     canvas.texture(a, {{0, 0}, {8, 8}});
-    canvas.rect({{0, 0}, {10, 10}}, {1, 0, 0, 1});  // joins the texture's batch
     canvas.texture(a, {{10, 0}, {8, 8}});
-    EXPECT_EQ(canvas.batches().size(), 1u);
-    canvas.texture(b, {{20, 0}, {8, 8}});
     EXPECT_EQ(canvas.batches().size(), 2u);
+    canvas.rect({{0, 0}, {10, 10}}, {1, 0, 0, 1});  // back to the atlas
+    canvas.texture(b, {{20, 0}, {8, 8}});
+    ASSERT_EQ(canvas.batches().size(), 4u);
+    EXPECT_EQ(canvas.batches()[0].texture, nullptr);
+    EXPECT_EQ(canvas.batches()[1].texture, a);
+    EXPECT_EQ(canvas.batches()[2].texture, nullptr);
+    EXPECT_EQ(canvas.batches()[3].texture, b);
     std::size_t total = 0;
     for (const DrawBatch& batch : canvas.batches()) total += batch.count;
     EXPECT_EQ(total, canvas.indices().size());
     for (std::uint32_t i : canvas.indices()) EXPECT_LT(i, canvas.vertices().size());
+}
+
+// Every corner of every drawn triangle, in the order drawn.
+std::vector<UiVertex> drawn(const Canvas& canvas) {
+    std::vector<UiVertex> out;
+    for (std::uint32_t i : canvas.indices()) out.push_back(canvas.vertices()[i]);
+    return out;
+}
+
+TEST(CanvasTest, ShapesAreCutToTheClip) {
+    struct Case {
+        const char* what;
+        Rect clip;
+        Rect shape;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"inside", {{0, 0}, {100, 100}}, {{10, 10}, {20, 20}}, true},
+        {"outside", {{0, 0}, {100, 100}}, {{150, 10}, {20, 20}}, false},
+        {"touching the edge from outside", {{0, 0}, {100, 100}}, {{100, 10}, {20, 20}}, false},
+        {"across the right edge", {{0, 0}, {100, 100}}, {{90, 10}, {20, 20}}, true},
+        {"over a corner", {{0, 0}, {100, 100}}, {{90, 90}, {20, 20}}, true},
+        {"around the clip", {{40, 40}, {20, 20}}, {{0, 0}, {100, 100}}, true},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas;
+        canvas.push_clip(c.clip);
+        canvas.rect(c.shape, {1, 1, 1, 1});
+        const std::vector<UiVertex> corners = drawn(canvas);
+        EXPECT_EQ(!corners.empty(), c.drawn) << c.what;
+        float area = 0;
+        for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
+            const glm::vec2 p = corners[i].pos, q = corners[i + 1].pos, r = corners[i + 2].pos;
+            area += std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) * 0.5f;
+        }
+        const Rect cut = c.clip.intersection(c.shape);
+        EXPECT_NEAR(area, cut.size.x * cut.size.y, 1e-3f) << c.what;
+        for (const UiVertex& v : corners) {
+            EXPECT_GE(v.pos.x, c.clip.pos.x) << c.what;
+            EXPECT_LE(v.pos.x, c.clip.end().x) << c.what;
+            EXPECT_GE(v.pos.y, c.clip.pos.y) << c.what;
+            EXPECT_LE(v.pos.y, c.clip.end().y) << c.what;
+        }
+    }
+}
+
+TEST(CanvasTest, ACutImageKeepsItsTextureCoordinatesAndColours) {
+    Canvas canvas;
+    canvas.push_clip({{0, 0}, {50, 100}});
+    canvas.texture(std::make_shared<Texture>(), {{0, 0}, {100, 100}}, {1, 1, 1, 1}, {0, 0}, {1, 1});
+    canvas.pop_clip();
+    canvas.push_clip({{0, 0}, {100, 100}});
+    canvas.polygon({{0, 0}, {100, 0}, {100, 100}}, {1, 0, 0, 1});
+    for (const UiVertex& v : drawn(canvas)) {
+        if (v.pos.x <= 50.0f && v.color == Color(1, 1, 1, 1)) {
+            EXPECT_NEAR(v.uv.x, v.pos.x / 100.0f, 1e-5f);  // the left half of the image
+            EXPECT_NEAR(v.uv.y, v.pos.y / 100.0f, 1e-5f);
+        }
+    }
+    float max_u = 0;
+    for (std::size_t i = 0; i < 6; ++i) max_u = std::max(max_u, drawn(canvas)[i].uv.x);
+    EXPECT_NEAR(max_u, 0.5f, 1e-5f);
 }
 
 TEST(CanvasTest, TransformsScaleOpacityAndClip) {
@@ -87,8 +153,11 @@ TEST(CanvasTest, TransformsScaleOpacityAndClip) {
     EXPECT_EQ(canvas.vertices()[2].pos, glm::vec2(130, 80));
     EXPECT_FLOAT_EQ(canvas.vertices()[0].color.a, 0.4f);
     canvas.push_clip({{0, 0}, {10, 10}});
-    canvas.rect({{0, 0}, {1, 1}}, {1, 1, 1, 1});
-    EXPECT_EQ(canvas.vertices().back().clip, glm::vec4(100, 50, 120, 70));
+    canvas.rect({{5, 5}, {10, 10}}, {1, 1, 1, 1});  // cut to the clip at (100, 50)-(120, 70)
+    glm::vec2 hi(0);
+    const std::vector<UiVertex> cut = drawn(canvas);
+    for (std::size_t i = 6; i < cut.size(); ++i) hi = glm::max(hi, cut[i].pos);
+    EXPECT_EQ(hi, glm::vec2(120, 70));
     canvas.pop_clip();
     canvas.pop_transform();
     EXPECT_EQ(canvas.to_screen({1, 1}), glm::vec2(1, 1));
@@ -98,7 +167,7 @@ TEST(CanvasTest, TextIsCutAtItsWidth) {
     Canvas canvas;
     const float w = canvas.text({10, 50}, "A rather long item name", 15, {1, 1, 1, 1}, HAlign::Left, 60);
     EXPECT_GT(w, 60.0f);
-    for (const UiVertex& v : canvas.vertices()) EXPECT_LE(v.clip.z, 70.0f);
+    for (const UiVertex& v : drawn(canvas)) EXPECT_LE(v.pos.x, 70.0f);
     const float right = canvas.text({300, 50}, "End", 15, {1, 1, 1, 1}, HAlign::Right);
     float max_x = 0;
     for (std::size_t i = canvas.vertices().size() - 12; i < canvas.vertices().size(); ++i)
