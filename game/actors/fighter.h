@@ -263,6 +263,10 @@ public:
     void apply_knockback(const glm::vec3& v);
 
     // Body (fighter_body.cpp).
+    // Plays a clip on the body where someone can see it (or a replay records it); the body's
+    // mode stays.
+    void play_clip(const std::string& clip, double dur, const Record& params);
+    void play_clip(const std::string& clip, double dur);
     virtual void play_emote(const std::string& id, double duration = 3.5);
     void cancel_emote();
     void update_character(double dt);
@@ -290,9 +294,6 @@ protected:
 
     // Sets the body's mode, when there is a body.
     void set_body_mode(const std::string& mode);
-    // Plays a clip on the body where someone can see it (or a replay records it).
-    void play_clip(const std::string& clip, double dur, const Record& params);
-    void play_clip(const std::string& clip, double dur);
 
 private:
     static double rule(RuleKey k);

@@ -75,7 +75,8 @@ public:
 
     // Gives the item to the fighter by the rules of its kind; false leaves both unchanged.
     bool try_pickup(Fighter& f, LootItem* item);
-    // Tosses out what a dying fighter carried; its own hotbar, ammo and wood stay as they are.
+    // Tosses out what a dying fighter carried (heal items, the weapons of its loot slots, ammo
+    // beyond 10 rounds a type, wood beyond 40); its own hotbar, ammo and wood stay as they are.
     void drop_items_of(Fighter& f);
 
     int next_id() const { return next_id_; }

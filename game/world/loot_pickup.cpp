@@ -21,10 +21,15 @@ int box_of(std::string_view type) {
     return LootTables::ammo_amount(type);
 }
 
+// Heal and shield items stack; nothing else does.
+bool is_heal(const Weapon& w) {
+    return w.max_stack() > 1;
+}
+
 // The floor record of a held item.
 LootData drop_record(const Weapon& w) {
     const std::string ammo = w.ammo_type ? std::string(AMMO_NAMES[static_cast<std::size_t>(*w.ammo_type)]) : "";
-    if (w.max_stack() > 1) return {LootType::heal, w.item_id, w.rarity, "", w.stack};
+    if (is_heal(w)) return {LootType::heal, w.item_id, w.rarity, "", w.stack};
     const Db* db = Db::ptr();
     const std::string kind = db ? rec_str(db->get_item(w.item_id), "kind") : "";
     const LootType t = kind == "evolution" || kind == "tracker" ? LootType::special : LootType::weapon;
@@ -154,6 +159,9 @@ bool Loot::try_pickup(Fighter& f, LootItem* item) {
 
 void Loot::drop_items_of(Fighter& f) {
     const glm::vec3 base = f.global_position() + glm::vec3(0, 0.8f, 0);
+    // Heal items wherever they are; weapons only from the loot slots, never the loadout's.
+    for (int i = 1; i < Fighter::HOTBAR; ++i)
+        if (const Weapon* w = f.slot(i); w && (is_heal(*w) || i >= 4)) spawn(drop_record(*w), base, true);
     for (std::size_t i = 0; i < AMMO_COUNT; ++i)
         if (f.ammo.counts[i] > 10) spawn(LootRolls::ammo_data(AMMO_NAMES[i]), base, true);
     if (f.wood > 40) spawn({LootType::wood, "", 0, "", std::min(f.wood, 200)}, base, true);

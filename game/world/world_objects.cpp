@@ -263,6 +263,7 @@ void WorldObjects::LaunchPad::physics_process(double dt) {
         else
             it->second = steps_;
         f->velocity = vel;
+        f->play_clip("jump", 0.4);
         if (Sfx* sfx = Sfx::ptr()) sfx->play_at("launchpad", c, 2.0);
         if (Fx* fx = Fx::ptr()) {
             fx->ring(c + glm::vec3(0, 0.2f, 0), color, 4.0, 0.4);

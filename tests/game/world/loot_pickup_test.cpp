@@ -159,5 +159,36 @@ TEST(LootPickup, GivingAPassiveWeaponPutsItOnTheBack) {
     for (int i = 0; i < Fighter::HOTBAR; ++i) EXPECT_NE(p.f.slot(i), raw);
 }
 
+TEST(LootPickup, ADyingFighterSpillsHealItemsLootSlotWeaponsThenAmmoAndWood) {
+    Pickup p;
+    p.give(1, "pistol");
+    p.give(2, "bandage");
+    p.f.slot(2)->stack = 4;
+    p.give(4, "smg", 2);
+    p.give(6, "shield_potion");
+    p.f.ammo[Ammo::light] = 60;
+    p.f.ammo[Ammo::shells] = 10;  // not more than 10: no box
+    p.f.ammo[Ammo::energy] = 11;
+    p.f.wood = 350;
+    p.loot->drop_items_of(p.f);
+    std::vector<LootData> spilled;
+    for (const Weak<LootItem>& item : p.loot->items()) spilled.push_back(item->data);
+    const std::vector<LootData> expected = {
+        {LootType::heal, "bandage", 0, "", 4},
+        LootRolls::weapon_data("smg", 2),
+        {LootType::heal, "shield_potion", 0, "", 1},
+        LootRolls::ammo_data("light"),
+        LootRolls::ammo_data("energy"),
+        {LootType::wood, "", 0, "", 200},
+    };
+    EXPECT_EQ(spilled, expected);
+    for (const Weak<LootItem>& item : p.loot->items()) EXPECT_TRUE(item->flight.active);
+    // What the fighter holds stays as it was.
+    EXPECT_EQ(p.f.slot(1)->item_id, "pistol");
+    EXPECT_EQ(p.f.slot(4)->item_id, "smg");
+    EXPECT_EQ(p.f.ammo[Ammo::light], 60);
+    EXPECT_EQ(p.f.wood, 350);
+}
+
 }  // namespace
 }  // namespace zd::game

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_tree.h"
+#include "game/actors/character.h"
 #include "game/actors/fighter.h"
 #include "game/core/db.h"
 #include "game/core/game.h"
@@ -188,6 +189,23 @@ TEST(LaunchPad, ThrowsAFighterOnFootAtMostOnceInItsCooldown) {
     EXPECT_EQ(f.velocity, glm::vec3(0.0f));
     g.steps(2);
     EXPECT_EQ(f.velocity, vel);
+}
+
+TEST(LaunchPad, TheThrownBodyPlaysItsJumpClip) {
+    Grounds g;
+    auto* pad = g.match->add<WorldObjects::LaunchPad>();
+    pad->setup({0, 0, 0}, {0, 20, 0}, Color::from_hex("#4affe8"));
+    std::vector<std::string> clips;
+    Character::play_hook = [&clips](Character&, const ClipEvent& e) {
+        clips.push_back(e.name + ":" + std::to_string(e.dur).substr(0, 3));
+    };
+    auto* f = g.match->add<Fighter>();
+    f->set_global_position({0.3f, 0.1f, 0});
+    g.match->fighters.push_back(f);
+    g.steps(1);
+    Character::play_hook = nullptr;
+    EXPECT_NE(std::find(clips.begin(), clips.end(), "jump:0.4"), clips.end());
+    EXPECT_EQ(f->body_mode(), "");
 }
 
 }  // namespace
