@@ -1,5 +1,7 @@
 #include "engine/core/rng.h"
 
+#include <cmath>
+
 namespace zd {
 
 void Pcg32::seed(std::uint64_t seed_value, std::uint64_t stream) {
@@ -32,6 +34,12 @@ std::int64_t Pcg32::range_int(std::int64_t lo, std::int64_t hi) {
     const std::uint64_t span = static_cast<std::uint64_t>(hi - lo) + 1u;
     if (span > 0xffffffffull) return lo + static_cast<std::int64_t>(next_u32());
     return lo + static_cast<std::int64_t>(below(static_cast<std::uint32_t>(span)));
+}
+
+double Pcg32::normal(double sd) {
+    const double u = 1.0 - randf();  // in (0, 1]: the logarithm stays finite
+    const double v = randf();
+    return sd * std::sqrt(-2.0 * std::log(u)) * std::cos(6.28318530717958647692 * v);
 }
 
 }  // namespace zd

@@ -32,6 +32,8 @@ public:
     std::int64_t range_int(std::int64_t lo, std::int64_t hi);
     // Uniform in [0, bound) without modulo bias; 0 for a bound of 0.
     std::uint32_t below(std::uint32_t bound);
+    // Normally distributed around 0 with deviation `sd`, from two uniform draws (Box-Muller).
+    double normal(double sd);
 
     // The whole state: two generators with equal state and increment draw alike from here on.
     std::uint64_t state() const { return state_; }

@@ -109,11 +109,15 @@ void Fighter::apply_size() {
     const float s = size_scale * power_scale;
     if (character) character->set_scale(glm::vec3(s));
     resize_collider(s);
-    const double target = 100.0 * rule(RuleKey::max_hp);
+    const double target = rules_max_hp();
     if (std::abs(target - max_hp) > 0.5) {
         hp = std::clamp(hp / max_hp * target, 1.0, target);
         max_hp = target;
     }
+}
+
+double Fighter::rules_max_hp() const {
+    return 100.0 * rule(RuleKey::max_hp);
 }
 
 void Fighter::use_ammo(Ammo type, int n) {

@@ -207,6 +207,8 @@ public:
     // Whether a hit at `point` strikes the head: above HEAD_LINE of the body height.
     bool is_head_point(const glm::vec3& point) const;
     void apply_size();
+    // The maximum health the live rules give: 100 × the rule max_hp.
+    virtual double rules_max_hp() const;
 
     int ammo_of(Ammo type) const { return ammo[type]; }
     void use_ammo(Ammo type, int n);

@@ -26,7 +26,7 @@ void Fighter::tick_rules(double dt) {
     if (const double burn = rule(RuleKey::burn); burn > 0.0 && !is_on_floor())
         take_damage(burn * dt, nullptr, global_position(), rule_hit);
     if (size_scale != static_cast<float>(rule(RuleKey::size)) ||
-        std::abs(max_hp - 100.0 * rule(RuleKey::max_hp)) > 0.5)
+        std::abs(max_hp - rules_max_hp()) > 0.5)
         apply_size();
 }
 

@@ -2,6 +2,8 @@ target_sources(zd_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/accessory_back.cpp
   ${CMAKE_CURRENT_LIST_DIR}/accessory_head.cpp
   ${CMAKE_CURRENT_LIST_DIR}/accessory_place.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bot.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bot_act.cpp
   ${CMAKE_CURRENT_LIST_DIR}/char_anim.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fighter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fighter_after_move.cpp
@@ -19,6 +21,7 @@ target_sources(zd_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/pet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pet_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pet_traits.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/training_dummy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/char_anim_base.cpp
   ${CMAKE_CURRENT_LIST_DIR}/char_anim_clips.cpp
   ${CMAKE_CURRENT_LIST_DIR}/char_anim_emotes.cpp

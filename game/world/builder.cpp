@@ -23,11 +23,11 @@ namespace {
 const Color GOOD(0.3f, 1.0f, 0.5f, 0.35f);
 const Color BAD(1.0f, 0.3f, 0.3f, 0.35f);
 
-bool building_forbidden() {
+}  // namespace
+
+bool Builder::building_forbidden() {
     return Game::ptr() && Game::get().flag(RuleKey::no_build);
 }
-
-}  // namespace
 
 Builder::Builder() : Node3D("Builder") {}
 
@@ -63,14 +63,17 @@ void Builder::set_active(bool on) {
 }
 
 bool Builder::spot_free(const BuildGrid::Placement& p) {
-    auto it = cells().find(p.key);
-    if (it != cells().end() && it->second.get()) return false;
+    return spot_free(cells(), kind(), p, player.get());
+}
+
+bool Builder::spot_free(const BuildCells& cells, PieceKind k, const BuildGrid::Placement& p, const Fighter* me) {
+    auto it = cells.find(p.key);
+    if (it != cells.end() && it->second.get()) return false;
     Match* m = Match::running();
     if (!m) return true;
-    const Fighter* me = player.get();
     for (const Fighter* f : m->fighters) {
         if (!f || f == me || !f->alive) continue;
-        if (BuildGrid::blocks(kind(), p, f->global_position(), f->body_height())) return false;
+        if (BuildGrid::blocks(k, p, f->global_position(), f->body_height())) return false;
     }
     return true;
 }
@@ -119,21 +122,26 @@ void Builder::update(double dt, const BuildButtons& b) {
 
 void Builder::place(Fighter& f, const BuildGrid::Placement& p) {
     cooldown = PLACE_COOLDOWN;
+    place_piece(f, kind(), p, cells(), this);
+}
+
+BuiltPiece* Builder::place_piece(Fighter& f, PieceKind k, const BuildGrid::Placement& p, BuildCells& cells,
+                                 Node* fallback) {
     f.wood -= BuildGrid::COST;
-    // Pieces live with the match; without one (a preview), with the builder.
+    // Pieces live with the match; without one (a preview), with the fallback.
     Match* m = Match::running();
-    Node* parent = m ? static_cast<Node*>(m) : this;
-    BuiltPiece* piece = BuiltPiece::make(parent, kind(), p.xf, p.key);
-    BuildCells& c = cells();
-    c[p.key] = piece;
-    piece->cells = &c;
-    if (Sfx* sfx = Sfx::ptr()) sfx->play_at("build", p.xf.origin, 0.0, 0.9 + 0.15 * kind_index);
+    Node* parent = m ? static_cast<Node*>(m) : fallback;
+    BuiltPiece* piece = BuiltPiece::make(parent, k, p.xf, p.key);
+    cells[p.key] = piece;
+    piece->cells = &cells;
+    if (Sfx* sfx = Sfx::ptr()) sfx->play_at("build", p.xf.origin, 0.0, 0.9 + 0.15 * static_cast<int>(k));
     if (Fx* fx = Fx::ptr()) fx->burst(p.xf.origin, Color(0.85f, 0.65f, 0.4f), 6, 3.0, 0.18, 0.3);
     if (Node3D* look = dynamic_cast<Node3D*>(piece->find_child("Look", false))) {
         look->set_scale(glm::vec3(0.6f));
         Tween::create(piece)->value([look](double s) { look->set_scale(glm::vec3(static_cast<float>(s))); }, 0.6,
                                     1.0, 0.12, Trans::Back, Ease::Out);
     }
+    return piece;
 }
 
 void Builder::process(double dt) {

@@ -48,6 +48,14 @@ public:
 
     // One frame of build mode from these buttons.
     void update(double dt, const BuildButtons& b);
+
+    // Shared with the bots' cover. Whether the live rules forbid building.
+    static bool building_forbidden();
+    // Whether the cell of p is free and no living fighter but `me` stands in it.
+    static bool spot_free(const BuildCells& cells, PieceKind k, const BuildGrid::Placement& p, const Fighter* me);
+    // Places the piece for f's wood into cells, under the running match (else under fallback).
+    static BuiltPiece* place_piece(Fighter& f, PieceKind k, const BuildGrid::Placement& p, BuildCells& cells,
+                                   Node* fallback);
     void process(double dt) override;
 
 private:

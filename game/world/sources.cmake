@@ -9,6 +9,7 @@ target_sources(zd_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/loot_item.cpp
   ${CMAKE_CURRENT_LIST_DIR}/loot_pickup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/match.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/match_queries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mesh_util.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pois.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pois_layouts.cpp

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace zd {
 
 TEST(Rng, SameSeedSameSequenceAndKnownValues) {
@@ -26,6 +28,23 @@ TEST(Rng, RangesStayInside) {
     }
     EXPECT_EQ(r.below(0), 0u);
     EXPECT_EQ(r.range_int(5, 5), 5);
+}
+
+TEST(Rng, NormalDrawsHaveTheirDeviation) {
+    Pcg32 r(11);
+    const int n = 20000;
+    double sum = 0.0, sq = 0.0;
+    int within = 0;
+    for (int i = 0; i < n; ++i) {
+        const double x = r.normal(2.0);
+        ASSERT_TRUE(std::isfinite(x));
+        sum += x;
+        sq += x * x;
+        within += std::abs(x) <= 2.0;
+    }
+    EXPECT_NEAR(sum / n, 0.0, 0.05);
+    EXPECT_NEAR(std::sqrt(sq / n), 2.0, 0.05);
+    EXPECT_NEAR(static_cast<double>(within) / n, 0.683, 0.01);  // one deviation either side
 }
 
 TEST(Rng, Fnv1aMatchesTheReferenceVectors) {

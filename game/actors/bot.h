@@ -1,0 +1,144 @@
+#pragma once
+// The computer fighter of battle royale: it rides the bus, steers its skydive to a drop goal,
+// loots floor items and chests, roams the safe zone, fights, heals, flees the storm, shelters
+// from a lava floor and builds cover under fire. It writes the same intents a player's
+// controller does and then runs the ordinary fighter step.
+//
+// Two levels: a decision a few times a second (state and goals, bot.cpp) and an action every
+// step (steering, aiming, firing, bot_act.cpp). Every draw comes from the bot's own generator,
+// seeded by the match from its seed and the bot's place in the roster, so a match replays alike.
+// Everything remembered (target, chest, floor item) is a weak handle: one that is gone is gone.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/rng.h"
+#include "game/actors/fighter.h"
+
+namespace zd::game {
+
+class Chest;
+class LootItem;
+class Match;
+
+enum class BotState : std::uint8_t { drop, loot, roam, engage, heal, flee_storm, shelter };
+std::string_view bot_state_name(BotState s);
+
+// What the bot's skill (0.25..0.85) makes of its aim.
+struct BotAim {
+    double reaction;   // s from seeing a new target to the first shot
+    double aim_error;  // degrees of yaw deviation at 0 m (pitch 0.6 of it; grows 1/90 per metre)
+    double turn_rate;  // rad/s on each axis
+    double fire_cone;  // degrees of yaw still to turn within which it fires
+    static BotAim of(double skill);
+};
+
+// Seconds between two decisions at a body detail level (0 near the player, 2 far away), before
+// the random extra of up to 0.06 s.
+double bot_decision_interval(int lod);
+
+// How much the bot wants the weapon in hand at distance d (0: not at all).
+double bot_weapon_score(const Fighter& f, const class Weapon& w, double d);
+// The slot 0..6 whose weapon scores highest at distance d (the first on a tie), or -1.
+int bot_best_slot(const Fighter& f, double d);
+
+class Bot : public Fighter {
+public:
+    static const std::array<std::string_view, 30> NAMES;
+    static constexpr double MIN_SKILL = 0.25, MAX_SKILL = 0.85;
+    static constexpr double OPEN_STEP = 0.13;  // chest progress per decision near it
+    static constexpr double LOOT_BLACKLIST = 60.0, CHEST_BLACKLIST = 90.0;  // s
+    static constexpr double STORM_FLEE = 15.0, STORM_SAFE = 60.0;           // m of storm margin
+
+    // `seed` feeds every draw of this bot (the match mixes its seed with the bot's index).
+    Bot(std::string name, double skill, std::uint64_t seed);
+    // A skill drawn uniformly from 0.25..0.85.
+    static double draw_skill(Pcg32& rng) { return rng.range(MIN_SKILL, MAX_SKILL); }
+    // The seed of bot `index` in a match seeded with `match_seed`.
+    static std::uint64_t seed_for(std::uint64_t match_seed, int index);
+
+    double skill;
+    BotState state = BotState::drop;
+    Weak<Node3D> target;  // an enemy fighter or a decoy
+    std::optional<glm::vec3> goal;
+    glm::vec3 drop_goal{0.0f};  // where the skydive heads; the match sets it before the bus leaves
+    Weak<Chest> chest;          // the chest being approached
+    Weak<LootItem> loot_goal;   // the floor item being approached
+    double open_hold = 0.0;     // progress of opening the chest, s
+    int walls_built = 0;        // cover put up so far
+
+    void tick(double dt) override;
+
+    // One decision now (the step runs it on its own clock).
+    void decide();
+    // Whether the bot holds a gun with rounds in it or ammo for it, in slots 1 to 6.
+    bool has_real_weapon() const;
+    // Whether it carries a heal or shield item it may use, in slots 1 to 6.
+    bool has_consumable() const;
+    double view_range() const;
+    // Ignores the object with this id until `seconds` from now.
+    void blacklist(ObjectId id, double seconds);
+    bool blacklisted(ObjectId id) const;
+    std::size_t blacklist_size() const { return blacklist_.size(); }
+    double think_left() const { return think_; }
+    const BotAim& aim() const { return aim_; }
+    glm::vec2 aim_error() const { return aim_err_; }
+    double stuck_time() const { return stuck_t_; }
+
+private:
+    struct Ban {
+        ObjectId id;
+        double until;
+    };
+
+    double now() const;
+    double health() const { return hp + shield; }
+    void prune_blacklist();
+
+    // Decisions (bot.cpp).
+    void decide_loot(Match& m);
+    void decide_roam(Match& m);
+    void decide_engage(Match& m);
+    void decide_heal();
+    void scan_enemies(Match& m);
+    void choose_weapon(double d);
+    LootItem* find_loot(Match& m, float radius);
+    Chest* find_chest(float radius);
+    void take(Match& m, LootItem& item);
+    Fighter* target_fighter() const;
+
+    // Actions (bot_act.cpp).
+    void act(double dt);
+    void act_skydive(double dt);
+    void act_engage(double dt, Node3D& t);
+    void steer_to(const glm::vec3& point, double dt, bool sprint);
+    bool wall_ahead(const glm::vec3& from, const glm::vec3& dir, float length) const;
+    void turn_toward(const glm::vec3& point, double rate, double dt);
+    void build_cover(Match& m, const glm::vec3& toward);
+    void reload_when_low();
+
+    Pcg32 rng_;
+    BotAim aim_;
+    double think_ = 0.0;
+    double react_ = 0.0;
+    glm::vec2 aim_err_{0.0f};
+    double err_t_ = 0.0;
+    float strafe_ = 1.0f;
+    double strafe_t_ = 0.0;
+    double stuck_t_ = 0.0;
+    glm::vec3 last_pos_{0.0f};
+    double unstuck_t_ = 0.0;
+    float unstuck_dir_ = 1.0f;
+    double heal_t_ = 0.0;
+    double wander_t_ = 0.0;
+    double jump_t_ = 0.0;
+    double last_seen_ = 0.0;
+    glm::vec3 target_seen_at_{0.0f};
+    double build_at_ = 0.0;  // clock time from which the bot may build cover again
+    std::vector<Ban> blacklist_;
+};
+
+}  // namespace zd::game

@@ -1,0 +1,423 @@
+#include "game/actors/bot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "../combat/combat_stage.h"
+#include "game/combat/consumable_weapon.h"
+#include "game/combat/gun_weapon.h"
+#include "game/world/chest.h"
+#include "game/world/loot.h"
+#include "game/world/storm.h"
+
+namespace zd::game {
+namespace {
+
+using test::CombatStage;
+
+// Bots on the flat stage, in a match with a loot manager and a storm whose circle is centred on
+// the origin with a radius of 500 m (still calm).
+struct BotStage : CombatStage {
+    Loot* loot = tree.root()->add<Loot>();
+    Storm* storm = tree.root()->add<Storm>();
+
+    BotStage() {
+        match->loot = loot;
+        match->storm = storm;
+        storm->setup(false, 1);
+        storm->state.radius = 500.0;
+    }
+    Bot& bot(const glm::vec3& at, double skill = 0.5, std::uint64_t seed = 1) {
+        auto made = std::make_unique<Bot>("Bot", skill, seed);
+        made->set_position(at);
+        Bot& b = *static_cast<Bot*>(tree.root()->add_child(std::move(made)));
+        match->register_fighter(b);
+        b.set_slot(0, WeaponFactory::create("pickaxe", b));
+        b.select_slot(0);
+        return b;
+    }
+    Weapon& give(Fighter& f, const std::string& id, int slot) {
+        f.set_slot(slot, WeaponFactory::create(id, f));
+        return *f.slot(slot);
+    }
+    LootItem& floor_item(const LootData& d, const glm::vec3& at) { return *loot->spawn(d, at); }
+    Chest& chest_at(const glm::vec3& at) {
+        auto* c = tree.root()->add<Chest>();
+        c->setup(*loot, at, 0.0f);
+        return *c;
+    }
+};
+
+TEST(BotAim, SkillScalesReactionAimTurnAndFireCone) {
+    struct Case {
+        double skill, reaction, aim_error, turn_rate, fire_cone;
+    };
+    for (const Case c : {Case{0.25, 0.6175, 4.75, 4.875, 5.25}, Case{0.85, 0.2995, 1.75, 8.175, 3.45}}) {
+        const BotAim a = BotAim::of(c.skill);
+        EXPECT_NEAR(a.reaction, c.reaction, 1e-9) << c.skill;
+        EXPECT_NEAR(a.aim_error, c.aim_error, 1e-9) << c.skill;
+        EXPECT_NEAR(a.turn_rate, c.turn_rate, 1e-9) << c.skill;
+        EXPECT_NEAR(a.fire_cone, c.fire_cone, 1e-9) << c.skill;
+    }
+}
+
+TEST(BotDecisions, TheIntervalFollowsTheDetailLevelWithASmallRandomExtra) {
+    EXPECT_DOUBLE_EQ(bot_decision_interval(0), 0.12);
+    EXPECT_DOUBLE_EQ(bot_decision_interval(1), 0.25);
+    EXPECT_DOUBLE_EQ(bot_decision_interval(2), 0.5);
+    BotStage s;
+    Bot& b = s.bot({0, 0, 0});
+    b.drop_goal = {0, 0, 0};
+    int decisions = 0;
+    double last = b.think_left();
+    for (int i = 0; i < 240; ++i) {
+        s.steps(1);
+        if (b.think_left() > last) {
+            ++decisions;
+            EXPECT_GE(b.think_left(), 0.12 - 1.0 / 60.0 - 1e-9);
+            EXPECT_LE(b.think_left(), 0.18);
+        }
+        last = b.think_left();
+    }
+    // Four seconds at 0.12 to 0.18 s a decision.
+    EXPECT_GE(decisions, 22);
+    EXPECT_LE(decisions, 34);
+}
+
+TEST(BotWeapons, TheChoiceFollowsTheRange) {
+    BotStage s;
+    Bot& b = s.bot({0, 0, 0});
+    Weapon& shotgun = s.give(b, "shotgun", 1);
+    Weapon& rifle = s.give(b, "ar", 2);
+    Weapon& sniper = s.give(b, "sniper", 3);
+    // Equal damage per second for the shotgun and the rifle.
+    shotgun.stats["dmg"] = 10.0;
+    shotgun.stats["pellets"] = 1.0;
+    shotgun.stats["rate"] = 0.1;
+    shotgun.stats["range"] = 100.0;
+    rifle.stats["dmg"] = 10.0;
+    rifle.stats["rate"] = 0.1;
+    rifle.stats["range"] = 100.0;
+    sniper.stats["range"] = 500.0;
+    EXPECT_NEAR(bot_weapon_score(b, shotgun, 10.0), 160.0, 1e-9);
+    EXPECT_NEAR(bot_weapon_score(b, shotgun, 20.0), 35.0, 1e-9);
+    EXPECT_NEAR(bot_weapon_score(b, rifle, 120.0), 20.0, 1e-9);  // beyond its range: a fifth
+    EXPECT_NEAR(bot_weapon_score(b, *b.slot(0), 2.0), 5.0, 1e-9);
+    EXPECT_NEAR(bot_weapon_score(b, *b.slot(0), 3.0), 0.0, 1e-9);
+    struct Case {
+        double d;
+        int slot;
+    };
+    for (const Case c : {Case{10.0, 1}, Case{20.0, 2}, Case{90.0, 3}})
+        EXPECT_EQ(bot_best_slot(b, c.d), c.slot) << c.d;
+    // An empty gun without reserve is skipped; only the pickaxe is left near.
+    b.ammo = AmmoPool::empty();
+    for (int i = 1; i <= 3; ++i) b.slot(i)->set_magazine(0);
+    EXPECT_EQ(bot_best_slot(b, 2.0), 0);
+    EXPECT_FALSE(b.has_real_weapon());
+}
+
+TEST(BotWeapons, ViewRangeFollowsTheGunsRangeAndSkill) {
+    BotStage s;
+    Bot& b = s.bot({0, 0, 0}, 0.5);
+    EXPECT_NEAR(b.view_range(), 60.0 * 1.1, 1e-9);
+    Weapon& g = s.give(b, "ar", 1);
+    g.stats["range"] = 200.0;
+    b.select_slot(1);
+    EXPECT_NEAR(b.view_range(), 140.0 * 1.1, 1e-9);
+}
+
+// One decision of a bot set up by `prepare`, starting in `from`.
+struct StateCase {
+    const char* what;
+    BotState from;
+    std::function<void(BotStage&, Bot&)> prepare;
+    BotState want;
+};
+
+TEST(BotDecisions, TheStateMachine) {
+    const auto armed = [](BotStage& s, Bot& b) { s.give(b, "ar", 1); };
+    const auto healer = [](BotStage& s, Bot& b) { s.give(b, "medkit", 4); };
+    const auto enemy = [](BotStage& s, Bot&) { s.fighter({0, 0, -12}, "Enemy"); };
+    const StateCase cases[] = {
+        {"in the air", BotState::loot, [](BotStage&, Bot& b) { b.phase = Phase::DROP; }, BotState::drop},
+        {"landed", BotState::drop, armed, BotState::roam},
+        {"storm close", BotState::roam, [](BotStage& s, Bot&) { s.storm->state.radius = 10.0; },
+         BotState::flee_storm},
+        {"storm still near", BotState::flee_storm, [](BotStage& s, Bot&) { s.storm->state.radius = 40.0; },
+         BotState::flee_storm},
+        {"safe again", BotState::flee_storm, [](BotStage& s, Bot&) { s.storm->state.radius = 70.0; },
+         BotState::loot},
+        {"lava floor", BotState::roam,
+         [](BotStage& s, Bot& b) {
+             s.game.rules.set_flag(RuleKey::floor_lava, true);
+             b.on_terrain = true;
+         },
+         BotState::shelter},
+        {"lava gone", BotState::shelter, armed, BotState::roam},
+        {"armed and well", BotState::loot, armed, BotState::roam},
+        {"hurt with a medkit", BotState::loot,
+         [&](BotStage& s, Bot& b) {
+             healer(s, b);
+             b.hp = 55.0;
+         },
+         BotState::heal},
+        {"roaming hurt", BotState::roam,
+         [&](BotStage& s, Bot& b) {
+             armed(s, b);
+             healer(s, b);
+             b.hp = 50.0;
+         },
+         BotState::heal},
+        {"healed", BotState::heal,
+         [&](BotStage& s, Bot& b) {
+             healer(s, b);
+             b.hp = 96.0;
+         },
+         BotState::roam},
+        {"enemy in view", BotState::roam,
+         [&](BotStage& s, Bot& b) {
+             armed(s, b);
+             enemy(s, b);
+         },
+         BotState::engage},
+        {"enemy seen while low", BotState::loot,
+         [&](BotStage& s, Bot& b) {
+             armed(s, b);
+             healer(s, b);
+             enemy(s, b);
+             b.hp = 25.0;
+         },
+         BotState::roam},
+        {"unarmed, enemy beyond 9 m", BotState::roam, enemy, BotState::roam},
+        {"unarmed, enemy within 9 m", BotState::roam,
+         [](BotStage& s, Bot&) {
+             s.fighter({0, 0, -6}, "Enemy");
+         },
+         BotState::engage},
+        {"fleeing sees no enemy", BotState::flee_storm,
+         [&](BotStage& s, Bot& b) {
+             armed(s, b);
+             enemy(s, b);
+             s.storm->state.radius = 10.0;
+         },
+         BotState::flee_storm},
+    };
+    for (const StateCase& c : cases) {
+        BotStage s;
+        Bot& b = s.bot({0, 0, 0});
+        b.phase = Phase::GROUND;
+        c.prepare(s, b);
+        b.state = c.from;
+        b.decide();
+        EXPECT_EQ(bot_state_name(b.state), bot_state_name(c.want)) << c.what;
+    }
+}
+
+TEST(BotDecisions, EngagementsEndWhenTheTargetIsGoneDeadOrFarAndHurt) {
+    struct Case {
+        const char* what;
+        std::function<void(BotStage&, Bot&, Fighter&)> then;
+        BotState want;
+    };
+    const Case cases[] = {
+        {"freed",
+         [](BotStage& s, Bot&, Fighter& e) {
+             std::erase(s.match->fighters, &e);
+             e.queue_free();
+             s.steps(1);
+         },
+         BotState::roam},
+        {"dead", [](BotStage&, Bot&, Fighter& e) { e.take_damage(500.0, nullptr, e.global_position()); },
+         BotState::roam},
+        {"hurt, far, with a medkit",
+         [](BotStage& s, Bot& b, Fighter& e) {
+             s.give(b, "medkit", 4);
+             b.hp = 20.0;
+             e.set_global_position({0, 0, -40});
+         },
+         BotState::heal},
+    };
+    for (const Case& c : cases) {
+        BotStage s;
+        Bot& b = s.bot({0, 0, 0});
+        s.give(b, "ar", 1);
+        Fighter& e = s.fighter({0, 0, -12}, "Enemy");
+        b.state = BotState::roam;
+        b.decide();
+        ASSERT_EQ(b.state, BotState::engage) << c.what;
+        ASSERT_EQ(b.target.get(), &e);
+        c.then(s, b, e);
+        b.decide();
+        EXPECT_EQ(bot_state_name(b.state), bot_state_name(c.want)) << c.what;
+        EXPECT_EQ(b.target.get(), nullptr) << c.what;
+    }
+}
+
+TEST(BotLoot, AChestWithAHoldOf09sOpensOnTheSeventhDecisionNearIt) {
+    BotStage s;
+    Bot& b = s.bot({0, 0, 0});
+    Chest& c = s.chest_at({1.5f, 0, 0});
+    b.state = BotState::loot;
+    for (int i = 1; i <= 6; ++i) {
+        b.decide();
+        EXPECT_FALSE(c.opened) << i;
+        EXPECT_EQ(b.chest.get(), &c);
+    }
+    b.decide();
+    EXPECT_TRUE(c.opened);
+    EXPECT_EQ(b.chest.get(), nullptr);
+    EXPECT_EQ(b.stat_chests, 1);
+}
+
+TEST(BotLoot, AForgottenChestOrFloorItemThatIsGoneIsGone) {
+    BotStage s;
+    Bot& b = s.bot({0, 0, 0});
+    Chest& c = s.chest_at({10, 0, 0});
+    b.state = BotState::loot;
+    b.decide();
+    ASSERT_EQ(b.chest.get(), &c);
+    c.queue_free();
+    s.steps(1);
+    b.decide();
+    EXPECT_EQ(b.chest.get(), nullptr);
+    LootItem& item = s.floor_item({LootType::weapon, "ar", 1, "light", 0}, {8, 0, 0});
+    b.decide();
+    ASSERT_EQ(b.loot_goal.get(), &item);
+    item.picked = true;
+    s.loot->remove(&item);
+    s.steps(1);
+    b.decide();
+    EXPECT_EQ(b.loot_goal.get(), nullptr);
+}
+
+TEST(BotLoot, ARefusedItemIsBlacklistedForAMinuteByItsIdAndThenForgotten) {
+    BotStage s;
+    Bot& b = s.bot({0, 0, 0});
+    // A full stack of medkits: another is refused.
+    Weapon& held = s.give(b, "medkit", 4);
+    held.stack = LootTables::max_stack("medkit");
+    LootItem& item = s.floor_item({LootType::heal, "medkit", 1, "", 1}, {1.0f, 0, 0});
+    // While it is still in its launch delay a refusal is no reason to give up on it.
+    item.pickup_delay = 0.5;
+    b.state = BotState::loot;
+    b.decide();
+    EXPECT_FALSE(b.blacklisted(item.id()));
+    item.pickup_delay = 0.0;
+    b.decide();
+    b.decide();
+    EXPECT_TRUE(b.blacklisted(item.id()));
+    EXPECT_EQ(b.blacklist_size(), 1u);
+    b.decide();
+    EXPECT_NE(b.loot_goal.get(), &item) << "it looks elsewhere";
+    // Once expired an entry leaves the list, not merely goes stale.
+    b.blacklist(item.id(), 1.0);
+    b.blacklist(12345, 100.0);
+    item.picked = true;
+    s.loot->remove(&item);
+    s.steps(61);
+    b.decide();
+    EXPECT_EQ(b.blacklist_size(), 1u);
+    EXPECT_FALSE(b.blacklisted(item.id()));
+    EXPECT_TRUE(b.blacklisted(12345));
+}
+
+TEST(BotMoves, TheSkydivePullsBackNearTheGoalAndGlidesTowardIt) {
+    BotStage s;
+    Bot& b = s.bot({0, 0, 0});
+    b.start_drop({0, 300, 0}, {0, 0, -1});
+    b.drop_goal = {0, 0, -85};
+    s.steps(1);
+    EXPECT_EQ(b.phase, Phase::DROP);
+    EXPECT_FLOAT_EQ(b.intents.in_move.y, -0.5f);
+    b.drop_goal = {0, 0, -120};
+    s.steps(1);
+    EXPECT_FLOAT_EQ(b.intents.in_move.y, 1.0f);
+    const int landed = s.steps_until([&] { return b.phase == Phase::GROUND; }, 60 * 60);
+    EXPECT_GT(landed, 0);
+    EXPECT_TRUE(b.alive);
+    EXPECT_NEAR(b.hp, 100.0, 1e-9) << "it lands in the glide";
+}
+
+TEST(BotMoves, AWallAheadTurnsTheBotAndAStuckBotBreaksFree) {
+    BotStage s;
+    Bot& b = s.bot({0, 0, 0});
+    s.wall({0, 2, -2.4f}, {4, 4, 0.5f});
+    s.floor_item({LootType::weapon, "ar", 1, "light", 0}, {0, 0, -20});
+    s.steps(1);  // the wall takes its place in the world
+    b.state = BotState::loot;
+    b.decide();
+    ASSERT_TRUE(b.goal.has_value());
+    b.intents.aim_yaw = 0.0f;
+    s.steps(1);
+    EXPECT_GT(std::abs(b.intents.in_move.x), 0.5f) << "it steers sideways around the wall";
+    // Boxed in on every side: the stuck timer starts a jumping turn.
+    s.wall({0, 2, 3}, {4, 4, 0.5f});
+    s.wall({-2.2f, 2, 0}, {0.5f, 4, 8});
+    s.wall({2.2f, 2, 0}, {0.5f, 4, 8});
+    bool jumped = false;
+    for (int i = 0; i < 180 && !jumped; ++i) {
+        s.steps(1);
+        jumped = b.intents.in_jump;
+    }
+    EXPECT_TRUE(jumped);
+}
+
+TEST(BotFight, AnArmedBotAimsAndKillsAStandingEnemy) {
+    BotStage s;
+    Bot& b = s.bot({0, 0, 0}, 0.85, 3);
+    s.give(b, "ar", 1);
+    b.select_slot(1);
+    Fighter& e = s.fighter({3, 0, -15}, "Enemy");
+    b.state = BotState::roam;
+    s.steps(30);
+    EXPECT_EQ(b.state, BotState::engage);
+    EXPECT_EQ(b.target.get(), &e);
+    EXPECT_TRUE(b.intents.has_aim_target);
+    const int steps = s.steps_until([&] { return !e.alive; }, 60 * 5);
+    EXPECT_GT(steps, 0);
+    EXPECT_EQ(b.kills, 1);
+    s.steps(30);
+    EXPECT_EQ(bot_state_name(b.state), "roam") << "a dead target ends the fight";
+}
+
+TEST(BotFight, UnderFireWithWoodItBuildsCover) {
+    BotStage s;
+    Bot& b = s.bot({0, 0, 0}, 0.85, 4);
+    s.give(b, "ar", 1);
+    b.wood = 50;
+    Fighter& e = s.fighter({0, 0, -20}, "Enemy");
+    b.state = BotState::roam;
+    b.decide();
+    ASSERT_EQ(b.state, BotState::engage);
+    int built = 0;
+    for (int i = 0; i < 20 && !built; ++i) {
+        b.take_damage(1.0, &e, b.global_position());
+        s.steps(10);
+        built = b.walls_built;
+    }
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(b.wood, 40);
+    EXPECT_EQ(s.match->build_cells.size(), 1u);
+}
+
+TEST(BotLife, TheSameSeedMakesTheSameBot) {
+    BotStage s;
+    Bot& a = s.bot({0, 0, 0}, 0.4, Bot::seed_for(99, 3));
+    Bot& b = s.bot({5, 0, 0}, 0.4, Bot::seed_for(99, 3));
+    Bot& c = s.bot({10, 0, 0}, 0.4, Bot::seed_for(99, 4));
+    EXPECT_EQ(a.auto_glide_alt, b.auto_glide_alt);
+    EXPECT_NE(a.auto_glide_alt, c.auto_glide_alt);
+    EXPECT_GE(a.auto_glide_alt, 70.0f);
+    EXPECT_LT(a.auto_glide_alt, 120.0f);
+    EXPECT_EQ(Bot::NAMES.size(), 30u);
+    EXPECT_EQ(Bot::NAMES[0], "Blaze");
+    EXPECT_EQ(Bot::NAMES[29], "Nyx");
+}
+
+}  // namespace
+}  // namespace zd::game
