@@ -72,17 +72,31 @@ void Renderer::draw(const Viewport& vp) {
     stats_ = gl_->draw_frame(list, s, vp.width, vp.height, tree()->real_time());
 }
 
-Image Renderer::render_to_image(Node* root, const Camera3D* camera, int width, int height) {
-    if (!gl_ || !root || width <= 0 || height <= 0) return {};
-    RenderSettings s = sane(settings);
+RenderList Renderer::off_screen_list(Node* root, const Camera3D* camera, int width, int height,
+                                     RenderSettings& s) const {
+    s = sane(settings);
     s.scale = 1.0f;
     RenderInputs in;
     in.camera = camera;
     in.aspect = static_cast<float>(width) / height;
     in.shadow_distance = s.shadows ? s.shadow_distance : 0.0f;
     in.interpolate = false;
-    const RenderList list = build_render_list(root, in);
+    return build_render_list(root, in);
+}
+
+Image Renderer::render_to_image(Node* root, const Camera3D* camera, int width, int height) {
+    if (!gl_ || !root || width <= 0 || height <= 0) return {};
+    RenderSettings s;
+    const RenderList list = off_screen_list(root, camera, width, height, s);
     return gl_->draw_image(list, s, width, height, tree() ? tree()->real_time() : 0.0);
+}
+
+unsigned Renderer::render_to_picture(Node* root, const Camera3D* camera, int width, int height,
+                                     const std::shared_ptr<const void>& owner) {
+    if (!gl_ || !root || width <= 0 || height <= 0) return 0;
+    RenderSettings s;
+    const RenderList list = off_screen_list(root, camera, width, height, s);
+    return gl_->draw_picture(list, s, width, height, tree() ? tree()->real_time() : 0.0, owner);
 }
 
 }  // namespace zd

@@ -54,6 +54,11 @@ public:
     // previews). Without an environment in the subtree the background is transparent. An empty
     // image without a GL context.
     Image render_to_image(Node* root, const Camera3D* camera, int width, int height);
+    // The same into a picture that stays on the graphics card, for the interface to draw every
+    // frame without reading it back (a live preview). One picture per `owner`, freed once the
+    // owner is gone. Gives the picture's texture name (rows bottom first), 0 without a GL context.
+    unsigned render_to_picture(Node* root, const Camera3D* camera, int width, int height,
+                               const std::shared_ptr<const void>& owner);
 
     // The list that a frame of the tree would draw now (headless as well).
     RenderList gather(Node* root, const Camera3D* camera, float aspect) const;
@@ -65,6 +70,9 @@ public:
 
 private:
     void draw(const Viewport& vp);
+    // What an off-screen picture draws, and the settings it draws with.
+    RenderList off_screen_list(Node* root, const Camera3D* camera, int width, int height,
+                               RenderSettings& s) const;
 
     std::unique_ptr<GlRenderer> gl_;
     RenderStats stats_;

@@ -385,6 +385,10 @@ void Canvas::texture(const TexturePtr& tex, const Rect& r, Color modulate, glm::
         !finite(r.size))
         return;
     use_texture(tex);
+    if (tex && tex->gpu_picture()) {  // its rows run bottom first
+        uv0.y = 1.0f - uv0.y;
+        uv1.y = 1.0f - uv1.y;
+    }
     const glm::vec2 a = to_screen(r.pos), b = to_screen(r.end());
     const std::uint32_t i = emit(a, modulate, uv0);
     emit({b.x, a.y}, modulate, {uv1.x, uv0.y});

@@ -1,6 +1,8 @@
 #pragma once
 // An image that interface elements draw. Its pixels may be replaced at any time (a portrait
 // filled in once rendered): everything drawing the texture shows the new pixels next frame.
+// Instead of pixels it can name a picture the renderer keeps on the graphics card (a live 3D
+// preview redrawn every frame), which is drawn as it stands, without any upload.
 #include <cstdint>
 #include <memory>
 
@@ -16,16 +18,28 @@ public:
     const Image& image() const { return image_; }
     void set_image(Image image) {
         image_ = std::move(image);
+        gpu_picture_ = 0;
         ++version_;
     }
-    int width() const { return image_.width; }
-    int height() const { return image_.height; }
+    // A texture name from `Renderer::render_to_picture` (rows bottom first), 0 for none.
+    void set_gpu_picture(unsigned name, int width, int height) {
+        image_ = {};
+        gpu_picture_ = name;
+        gpu_width_ = width;
+        gpu_height_ = height;
+    }
+    unsigned gpu_picture() const { return gpu_picture_; }
+    bool empty() const { return gpu_picture_ == 0 && image_.empty(); }
+    int width() const { return gpu_picture_ ? gpu_width_ : image_.width; }
+    int height() const { return gpu_picture_ ? gpu_height_ : image_.height; }
     // Grows with every change of the pixels.
     std::uint64_t version() const { return version_; }
 
 private:
     Image image_;
     std::uint64_t version_ = 1;
+    unsigned gpu_picture_ = 0;
+    int gpu_width_ = 0, gpu_height_ = 0;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

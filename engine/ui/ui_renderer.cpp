@@ -112,6 +112,7 @@ struct UiRenderer::Gl {
     }
 
     GLuint texture_of(const TexturePtr& tex) {
+        if (tex && tex->gpu_picture()) return tex->gpu_picture();
         if (!tex || tex->image().empty()) return blank;
         GlTexture& t = textures[tex.get()];
         if (t.source.expired() || t.source.lock() != tex) {

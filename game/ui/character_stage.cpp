@@ -163,9 +163,8 @@ void CharacterStage::render_picture() {
     const glm::vec2 s = size();
     if (s.x < 1.0f || s.y < 1.0f) return;
     const float k = std::min(1.0f, MAX_PICTURE / std::max(s.x, s.y));
-    Image img = r->render_to_image(tree()->root(), camera_.get(), std::max(1, static_cast<int>(s.x * k)),
-                                   std::max(1, static_cast<int>(s.y * k)));
-    if (!img.empty()) picture_->set_image(std::move(img));
+    const int w = std::max(1, static_cast<int>(s.x * k)), h = std::max(1, static_cast<int>(s.y * k));
+    picture_->set_gpu_picture(r->render_to_picture(tree()->root(), camera_.get(), w, h, picture_), w, h);
 }
 
 bool CharacterStage::gui_input(const ui::InputEvent& ev) {
@@ -189,7 +188,7 @@ bool CharacterStage::gui_input(const ui::InputEvent& ev) {
 void CharacterStage::draw(ui::Canvas& canvas) {
     // The picture is opaque (the stage's background fills it): the backdrop shows only until
     // the first picture is made.
-    if (picture_ && !picture_->image().empty())
+    if (picture_ && !picture_->empty())
         canvas.texture(picture_, {{0, 0}, size()});
     else
         canvas.rect({{0, 0}, size()}, BACKGROUND);

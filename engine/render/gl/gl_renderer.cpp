@@ -91,6 +91,11 @@ struct GlRenderer::Impl {
         std::unique_ptr<GlProgram> program;
     };
     std::unordered_map<const Shader*, Custom> custom;
+    struct Picture {
+        std::weak_ptr<const void> owner;
+        GlTexTarget target;
+    };
+    std::unordered_map<const void*, Picture> pictures;
     GlProgram depth, sky, bright, down, up, composite;
     GLuint empty_vao = 0;
     FrameUniforms fu;
@@ -550,6 +555,14 @@ struct GlRenderer::Impl {
         if (frame % 30 == 0) {
             cache.collect();
             std::erase_if(custom, [](const auto& e) { return e.second.source.expired(); });
+            for (auto it = pictures.begin(); it != pictures.end();) {
+                if (!it->second.owner.expired()) {
+                    ++it;
+                    continue;
+                }
+                it->second.target.release();
+                it = pictures.erase(it);
+            }
         }
     }
 };
@@ -563,6 +576,21 @@ RenderStats GlRenderer::draw_frame(const RenderList& list, const RenderSettings&
     impl_->render(list, s, 0, width, height, s.scale);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return impl_->stats;
+}
+
+unsigned GlRenderer::draw_picture(const RenderList& list, const RenderSettings& s, int width, int height,
+                                  double time, const std::shared_ptr<const void>& owner) {
+    if (!owner) return 0;
+    Impl::Picture& p = impl_->pictures[owner.get()];
+    if (p.owner.expired() || p.owner.lock() != owner) {
+        p.target.release();
+        p.owner = owner;
+    }
+    impl_->time = time;
+    p.target.ensure(width, height, GL_RGBA8, false);
+    impl_->render(list, s, p.target.fbo, width, height, 1.0f);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return p.target.tex;
 }
 
 Image GlRenderer::draw_image(const RenderList& list, const RenderSettings& s, int width, int height, double time) {

@@ -1,6 +1,7 @@
 #pragma once
 // The OpenGL 3.3 back end: draws a RenderList. Needs a current GL context for its whole life.
 #include <memory>
+#include <unordered_map>
 
 #include "engine/render/image.h"
 #include "engine/render/render_list.h"
@@ -22,6 +23,10 @@ public:
     RenderStats draw_frame(const RenderList& list, const RenderSettings& s, int width, int height, double time);
     // Draws into an off-screen target and reads it back (alpha kept).
     Image draw_image(const RenderList& list, const RenderSettings& s, int width, int height, double time);
+    // Draws into a texture of its own that stays on the card (its rows bottom first) and gives its
+    // name. Each `owner` has one such texture, freed soon after the owner is gone.
+    unsigned draw_picture(const RenderList& list, const RenderSettings& s, int width, int height, double time,
+                          const std::shared_ptr<const void>& owner);
 
 private:
     struct Impl;

@@ -2,6 +2,10 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <memory>
+#include <vector>
+
+#include <epoxy/gl.h>
 
 #include "engine/render/label3d.h"
 #include "engine/render/lights.h"
@@ -79,6 +83,28 @@ Rgb brightest(const Image& img, int x0, int y0, int x1, int y1) {
             if (q[0] + q[1] + q[2] > best.r + best.g + best.b) best = {float(q[0]), float(q[1]), float(q[2])};
         }
     return best;
+}
+
+TEST_F(Render, APictureKeptOnTheCardMatchesTheImageReadBack) {
+    add_env(scene_);
+    add_sun(scene_, {-0.5f, -1.0f, -0.3f});
+    scene_->add<MeshInstance3D>(Mesh::box({1, 1, 1}), lit(Color{0.9f, 0.2f, 0.2f}))->set_position({0.4f, 0.3f, 0});
+    camera({0, 0.8f, 3}, {0, 0, 0});
+    const Image read_back = image("picture_reference", 96, 64);
+    auto owner = std::make_shared<int>(0);
+    const unsigned name = renderer_->render_to_picture(scene_, cam_, 96, 64, owner);
+    ASSERT_NE(name, 0u);
+    EXPECT_EQ(renderer_->render_to_picture(scene_, cam_, 96, 64, owner), name) << "one picture per owner";
+    std::vector<std::uint8_t> px(96 * 64 * 4);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    int differ = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 96 * 4; ++x)
+            differ += px[(63 - y) * 96 * 4 + x] != read_back.rgba[y * 96 * 4 + x];
+    EXPECT_EQ(differ, 0) << "rows bottom first, the same pixels";
+    EXPECT_NE(renderer_->render_to_picture(scene_, cam_, 96, 64, std::make_shared<int>(1)), 0u);
 }
 
 TEST_F(Render, MetallicAndRoughnessShapeTheHighlight) {

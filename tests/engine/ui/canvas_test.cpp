@@ -142,6 +142,18 @@ TEST(CanvasTest, ACutImageKeepsItsTextureCoordinatesAndColours) {
     EXPECT_NEAR(max_u, 0.5f, 1e-5f);
 }
 
+TEST(CanvasTest, APictureOnTheCardIsDrawnTheRightWayUp) {
+    Canvas canvas;
+    auto image = std::make_shared<Texture>(), picture = std::make_shared<Texture>();
+    picture->set_gpu_picture(7, 8, 8);  // rows bottom first, as the renderer leaves them
+    canvas.texture(image, {{0, 0}, {8, 8}});
+    canvas.texture(picture, {{0, 0}, {8, 8}});
+    ASSERT_EQ(canvas.vertices().size(), 8u);
+    EXPECT_EQ(canvas.vertices()[0].uv, glm::vec2(0, 0));  // the top-left corner
+    EXPECT_EQ(canvas.vertices()[4].uv, glm::vec2(0, 1));
+    EXPECT_EQ(canvas.vertices()[6].uv, glm::vec2(1, 0));
+}
+
 TEST(CanvasTest, TransformsScaleOpacityAndClip) {
     Canvas canvas;
     canvas.push_transform({100, 50}, 2.0f);
