@@ -77,6 +77,8 @@ void Player::scan_interactions(double dt) {
         clear_interaction();
         return;
     }
+    // A hold counts toward one object: another one starts from empty.
+    if (interact_target.get() != best) interact_hold_ = 0.0;
     interact_target = best;
     interact_prompt = best->prompt_for(*this);
     if (best->hold_time <= 0.0) {

@@ -289,8 +289,16 @@ TEST(PlayerInteract, HoldingFillsTheBarAndReleasingEmptiesIt) {
     const int held = s.steps_until([&] { return chest->uses > 0; });
     EXPECT_NEAR(held, 54, 1);  // 0.9 s
     EXPECT_EQ(s.p->interact_progress, 0.0f);
-    s.release("interact");
+    // Held on from one object to another, the bar starts again.
+    auto* other = s.match->add<Usable>();
+    other->hold_time = 0.9;
+    other->set_global_position({0, 0, 1.5f});
+    s.steps(20);
     chest->enabled = false;
+    s.steps(1);
+    EXPECT_NEAR(s.p->interact_progress, 1.0f / 54.0f, 1e-3f);
+    s.release("interact");
+    other->enabled = false;
     s.steps(1);
     EXPECT_EQ(s.p->interact_prompt, "");
 }
