@@ -8,8 +8,12 @@
 #include <memory>
 
 #include "engine/core/scene_tree.h"
+#include "engine/render/camera3d.h"
 #include "engine/ui/gui.h"
 #include "game/actors/fighter.h"
+#include "game/combat/tracker_weapon.h"
+#include "game/combat/weapon_factory.h"
+#include "game/core/db.h"
 #include "game/core/fx.h"
 #include "game/core/game.h"
 #include "game/ui/hud_draw.h"
@@ -299,6 +303,29 @@ TEST_F(HudMatch, DeathPanelOnceAndVignettes) {
     frame();
     EXPECT_EQ(hud->death_panel(), panel);
     EXPECT_EQ(hud->red_vignette()->opacity(), 0.0f);
+}
+
+TEST_F(HudMatch, ATrackerLockOnAFighterThatIsGoneDrawsNothing) {
+    tree.root()->add<Db>();
+    auto* cam = tree.root()->add<Camera3D>();
+    cam->set_position({0, 1.6f, 6});
+    cam->make_current();
+    player->set_slot(1, WeaponFactory::create("hunter", *player));
+    player->select_slot(1);
+    auto* tracker = dynamic_cast<TrackerWeapon*>(player->current_weapon());
+    ASSERT_NE(tracker, nullptr);
+    auto target = std::make_unique<Fighter>();
+    target->display_name = "Quarry";
+    target->set_position({0, 0, -10});
+    tracker->lock_target = target.get();
+    frame();
+    ASSERT_TRUE(hud->state().player.weapon);
+    EXPECT_TRUE(hud->state().player.lock_anchor);
+    EXPECT_EQ(hud->state().player.weapon->lock_name, "Quarry");
+    target.reset();
+    frame();
+    EXPECT_FALSE(hud->state().player.lock_anchor);
+    EXPECT_FALSE(hud->state().player.weapon->has_lock_target) << "the panel reads \"No target\"";
 }
 
 TEST_F(HudMatch, DrawsInOneStreamWithValidNumbers) {
