@@ -5,12 +5,17 @@ function(zd_test_executable name sources libs)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 endfunction()
 
-# zd_add_test(NAME SOURCES ... LIBS ...): a GoogleTest executable whose cases CTest runs headless.
+# zd_add_test(NAME SOURCES ... LIBS ... [LABEL L]): a GoogleTest executable whose cases CTest runs
+# headless; LABEL tags its cases (the whole-match cases, label "match", stay out of the sanitizer pass).
 function(zd_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
   zd_test_executable(${name} "${T_SOURCES}" "${T_LIBS}")
+  set(labels)
+  if(T_LABEL)
+    set(labels LABELS ${T_LABEL})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ZD_TEST_TMP=${CMAKE_BINARY_DIR}/test_tmp;ZD_OFFLINE=1;SDL_AUDIODRIVER=dummy")
+    PROPERTIES ${labels} ENVIRONMENT "ZD_TEST_TMP=${CMAKE_BINARY_DIR}/test_tmp;ZD_OFFLINE=1;SDL_AUDIODRIVER=dummy")
 endfunction()
 
 # zd_xvfb_command(OUT [SCREEN]): the command prefix that runs a program under its own virtual

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test (the screenshot tests under xvfb-run on
 # Mesa's software renderer), then the unit tests again under the address and undefined-behaviour
-# sanitizers (ZD_SKIP_SANITIZE=1 skips that pass).
+# sanitizers (ZD_SKIP_SANITIZE=1 skips that pass; the whole-match tests, label "match", run only
+# in the first pass).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh

@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 #include "engine/core/scene_tree.h"
@@ -13,6 +12,7 @@
 #include "game/core/game.h"
 #include "game/world/props.h"
 #include "game/world/terrain.h"
+#include "support/thread_clock.h"
 #include "support/wanderer.h"
 
 namespace zd::game {
@@ -20,13 +20,6 @@ namespace {
 
 constexpr int FIGHTERS = 24;
 constexpr int STEPS = 3600;
-
-// CPU time of this thread: the figure holds on a busy machine too.
-double thread_seconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 struct Island : MatchLink {
     SceneTree tree;
@@ -58,9 +51,9 @@ void BM_TwentyFourFighters(benchmark::State& state) {
         }
         island.tree.step();  // the first step sizes every buffer
         state.ResumeTiming();
-        const double t0 = thread_seconds();
+        const double t0 = test::thread_seconds();
         for (int s = 0; s < STEPS; ++s) island.tree.step();
-        seconds += thread_seconds() - t0;
+        seconds += test::thread_seconds() - t0;
         fighter_steps += static_cast<std::int64_t>(STEPS) * FIGHTERS;
         game.match_link = nullptr;
     }

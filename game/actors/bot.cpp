@@ -17,6 +17,7 @@
 #include "game/world/loot.h"
 #include "game/world/match.h"
 #include "game/world/pois.h"
+#include "game/world/storm.h"
 
 namespace zd::game {
 
@@ -54,6 +55,12 @@ double lerp(double a, double b, double t) {
 bool rule_flag(RuleKey k) {
     const Game* g = Game::ptr();
     return g && g->flag(k);
+}
+
+// Right above or below something out of reach, where the steering stops (a chest on the floor
+// above, an item under a ledge): the bot would stand there for good.
+bool under_out_of_reach(const glm::vec3& at, const glm::vec3& thing, float reach) {
+    return glm::length(flat(thing - at)) < Bot::ARRIVE + 0.3f && glm::length(thing - at) >= reach;
 }
 
 // A gun with rounds in its magazine or ammo of its type in the pool.
@@ -115,6 +122,7 @@ Bot::Bot(std::string name, double skill_value, std::uint64_t seed)
     is_player = false;
     auto_glide_alt = static_cast<float>(rng_.range(70.0, 120.0));
     think_ = rng_.range(0.0, 0.12);
+    probe_wait_ = static_cast<int>(rng_.below(PROBE_EVERY));
     blacklist_.reserve(16);
 }
 
@@ -216,9 +224,13 @@ void Bot::decide() {
         }
     }
 
+    // A small circle has no 60 m of margin to give: the bounds shrink with it, so the last
+    // fighters inside stop fleeing and fight.
     const double margin = m->storm_margin(global_position());
-    if (margin < STORM_FLEE && state != BotState::flee_storm) state = BotState::flee_storm;
-    if (state == BotState::flee_storm && margin > STORM_SAFE) state = BotState::loot;
+    const double radius = m->storm ? m->storm->state.radius : STORM_SAFE * 2.0;
+    const double flee_at = std::min(STORM_FLEE, 0.25 * radius), safe_at = std::min(STORM_SAFE, 0.5 * radius);
+    if (margin < flee_at && state != BotState::flee_storm) state = BotState::flee_storm;
+    if (state == BotState::flee_storm && margin > safe_at) state = BotState::loot;
 
     if (state != BotState::flee_storm) scan_enemies(*m);
 
@@ -257,8 +269,11 @@ void Bot::decide_loot(Match& m) {
     }
     if (item) {
         goal = item->global_position();
-        if (glm::length(item->global_position() - at) < 1.8f) {
+        if (glm::length(item->global_position() - at) < PICK_REACH) {
             take(m, *item);
+            loot_goal.reset();
+        } else if (stalled_t_ > LOOT_GIVE_UP || under_out_of_reach(at, item->global_position(), PICK_REACH)) {
+            blacklist(item->id(), LOOT_BLACKLIST);
             loot_goal.reset();
         }
         return;
@@ -271,14 +286,14 @@ void Bot::decide_loot(Match& m) {
     }
     if (c) {
         goal = c->global_position();
-        if (glm::length(c->global_position() - at) < 2.2f) {
+        if (glm::length(c->global_position() - at) < OPEN_REACH) {
             open_hold += OPEN_STEP;
             intents.in_move = glm::vec2(0.0f);
             if (open_hold >= c->hold_time - 1e-9) {
                 if (c->can_use(*this)) c->use(*this);
                 chest.reset();
             }
-        } else if (stuck_t_ > 3.0) {
+        } else if (stalled_t_ > CHEST_GIVE_UP || under_out_of_reach(at, c->global_position(), OPEN_REACH)) {
             blacklist(c->id(), CHEST_BLACKLIST);
             chest.reset();
         }
@@ -289,7 +304,7 @@ void Bot::decide_loot(Match& m) {
         goal = m.random_point_in_safe_zone();
         return;
     }
-    if (!goal || glm::length(*goal - at) < 6.0f || wander_t_ <= 0.0) {
+    if (!goal || glm::length(*goal - at) < 6.0f || wander_t_ <= 0.0 || stalled_t_ > WANDER_GIVE_UP) {
         goal = m.random_loot_spot();
         wander_t_ = 12.0;
     }
@@ -302,14 +317,17 @@ void Bot::decide_roam(Match& m) {
         return;
     }
     const glm::vec3 at = global_position();
-    if (!goal || glm::length(*goal - at) < 8.0f || wander_t_ <= 0.0) {
+    if (!goal || glm::length(*goal - at) < 8.0f || wander_t_ <= 0.0 || stalled_t_ > WANDER_GIVE_UP) {
         goal = m.random_point_in_safe_zone();
         wander_t_ = 15.0;
     }
     wander_t_ -= OPEN_STEP;
     if (LootItem* item = find_loot(m, 14.0f)) {
         goal = item->global_position();
-        if (glm::length(item->global_position() - at) < 1.8f) take(m, *item);
+        if (glm::length(item->global_position() - at) < PICK_REACH)
+            take(m, *item);
+        else if (under_out_of_reach(at, item->global_position(), PICK_REACH))
+            blacklist(item->id(), LOOT_BLACKLIST);
     }
 }
 
@@ -360,7 +378,7 @@ LootItem* Bot::find_loot(Match& m, float radius) {
         best = item;
         best_d2 = d2;
     }
-    if (best && stuck_t_ > 4.0) {
+    if (best && stalled_t_ > LOOT_GIVE_UP) {
         blacklist(best->id(), LOOT_BLACKLIST);
         return nullptr;
     }

@@ -49,8 +49,12 @@ class Bot : public Fighter {
 public:
     static const std::array<std::string_view, 30> NAMES;
     static constexpr double MIN_SKILL = 0.25, MAX_SKILL = 0.85;
-    static constexpr double OPEN_STEP = 0.13;  // chest progress per decision near it
+    static constexpr double OPEN_STEP = 0.13;                     // chest progress per decision near it
+    static constexpr float ARRIVE = 1.2f;                         // m: the steering stops this near its point
+    static constexpr float PICK_REACH = 1.8f, OPEN_REACH = 2.2f;  // m to a floor item, a chest
     static constexpr double LOOT_BLACKLIST = 60.0, CHEST_BLACKLIST = 90.0;  // s
+    static constexpr double LOOT_GIVE_UP = 4.0, CHEST_GIVE_UP = 3.0;        // s without getting nearer
+    static constexpr double WANDER_GIVE_UP = 6.0;                           // s, then another goal
     static constexpr double STORM_FLEE = 15.0, STORM_SAFE = 60.0;           // m of storm margin
 
     // `seed` feeds every draw of this bot (the match mixes its seed with the bot's index).
@@ -87,6 +91,7 @@ public:
     const BotAim& aim() const { return aim_; }
     glm::vec2 aim_error() const { return aim_err_; }
     double stuck_time() const { return stuck_t_; }
+    double stalled_time() const { return stalled_t_; }
 
 private:
     struct Ban {
@@ -129,6 +134,10 @@ private:
     float strafe_ = 1.0f;
     double strafe_t_ = 0.0;
     double stuck_t_ = 0.0;
+    // Seconds steering toward approach_point_ without getting 0.5 m nearer than approach_best_.
+    double stalled_t_ = 0.0;
+    glm::vec3 approach_point_{0.0f};
+    float approach_best_ = 0.0f;
     glm::vec3 last_pos_{0.0f};
     double unstuck_t_ = 0.0;
     float unstuck_dir_ = 1.0f;
@@ -137,6 +146,11 @@ private:
     double jump_t_ = 0.0;
     double last_seen_ = 0.0;
     glm::vec3 target_seen_at_{0.0f};
+    // The wall probes and the sight line of the fight, refreshed every PROBE_EVERY steps.
+    static constexpr int PROBE_EVERY = 4;
+    int probe_wait_ = 0, sight_wait_ = 0;
+    float probe_turn_ = 0.0f;  // rad the probes turn the steering, positive to the left
+    bool in_sight_ = false;
     double build_at_ = 0.0;  // clock time from which the bot may build cover again
     std::vector<Ban> blacklist_;
 };

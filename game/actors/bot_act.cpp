@@ -15,6 +15,7 @@
 #include "game/world/build_grid.h"
 #include "game/world/builder.h"
 #include "game/world/chest.h"
+#include "game/world/loot.h"
 #include "game/world/match.h"
 
 namespace zd::game {
@@ -23,6 +24,8 @@ namespace {
 constexpr double DEG = 3.14159265358979323846 / 180.0;
 constexpr float PROBE_HEIGHT = 0.9f, PROBE_LENGTH = 2.6f;
 constexpr float LEDGE_HEIGHT = 1.9f, LEDGE_LENGTH = 2.0f;
+constexpr std::uint64_t STUCK_SAMPLE = 15;  // steps
+constexpr double STUCK_SPEED = 1.0;         // m/s
 
 // d turned by `a` radians about the vertical, positive to the left.
 glm::vec3 turned_left(const glm::vec3& d, float a) {
@@ -77,8 +80,10 @@ void Bot::act(double dt) {
             act_engage(dt, *t);
             return;
         }
-    if (state == BotState::loot)
-        if (const Chest* c = chest.get(); c && glm::length(c->global_position() - global_position()) < 2.2f) {
+    // Opening the chest it went for; a floor item it goes for first comes before the chest.
+    if (state == BotState::loot && !loot_goal.get())
+        if (const Chest* c = chest.get();
+            c && glm::length(c->global_position() - global_position()) < OPEN_REACH) {
             in.in_move = glm::vec2(0.0f);
             return;
         }
@@ -119,33 +124,48 @@ void Bot::steer_to(const glm::vec3& point, double dt, bool sprint) {
     const glm::vec3 pos = global_position();
     const glm::vec3 off = flat(point - pos);
     const float dist = glm::length(off);
-    if (dist < 1.2f) {
+    if (dist < ARRIVE) {
         in.in_move = glm::vec2(0.0f);
         stuck_t_ = 0.0;
         return;
     }
     glm::vec3 dir = off / dist;
-    const glm::vec3 probe = pos + glm::vec3(0.0f, PROBE_HEIGHT, 0.0f);
-    if (wall_ahead(probe, dir, PROBE_LENGTH)) {
-        const bool left = wall_ahead(probe, turned_left(dir, 0.7f), PROBE_LENGTH);
-        const bool right = wall_ahead(probe, turned_left(dir, -0.7f), PROBE_LENGTH);
-        const glm::vec3 toward = dir;
-        if (!left && right)
-            dir = turned_left(dir, 0.9f);
-        else if (left && !right)
-            dir = turned_left(dir, -0.9f);
-        else
-            dir = turned_left(dir, 1.3f * unstuck_dir_);
-        // A low obstacle: jump it.
-        if (!wall_ahead(pos + glm::vec3(0.0f, LEDGE_HEIGHT, 0.0f), toward, LEDGE_LENGTH)) jump_t_ = 0.2;
+    // Progress toward this point: a bot that gets no nearer for a while gives up on it.
+    if (glm::length(flat(point - approach_point_)) > 0.5f) {
+        approach_point_ = point;
+        approach_best_ = dist;
+        stalled_t_ = 0.0;
+    } else if (dist < approach_best_ - 0.5f) {
+        approach_best_ = dist;
+        stalled_t_ = 0.0;
+    } else {
+        stalled_t_ += dt;
     }
+    // The wall probes run every few steps (a bot covers 0.6 m in four); the turn they chose holds
+    // in between.
+    if (probe_wait_-- <= 0) {
+        probe_wait_ = PROBE_EVERY - 1;
+        probe_turn_ = 0.0f;
+        const glm::vec3 probe = pos + glm::vec3(0.0f, PROBE_HEIGHT, 0.0f);
+        if (wall_ahead(probe, dir, PROBE_LENGTH)) {
+            const bool left = wall_ahead(probe, turned_left(dir, 0.7f), PROBE_LENGTH);
+            const bool right = wall_ahead(probe, turned_left(dir, -0.7f), PROBE_LENGTH);
+            probe_turn_ = !left && right ? 0.9f : left && !right ? -0.9f : 1.3f * unstuck_dir_;
+            // A low obstacle: jump it.
+            if (!wall_ahead(pos + glm::vec3(0.0f, LEDGE_HEIGHT, 0.0f), dir, LEDGE_LENGTH)) jump_t_ = 0.2;
+        }
+    }
+    if (probe_turn_ != 0.0f) dir = turned_left(dir, probe_turn_);
 
-    if (dt > 0.0) {
-        if (glm::length(pos - last_pos_) < 0.5 * dt * 4.0)
-            stuck_t_ += dt;
+    // Stuck: under 1 m/s across the ground over each quarter second of steering (bouncing on the
+    // spot or sliding along a wall is no progress).
+    if (dt > 0.0 && tree() && tree()->physics_step_count() % STUCK_SAMPLE == 0) {
+        const double window = STUCK_SAMPLE * dt;
+        if (glm::length(flat(pos - last_pos_)) < STUCK_SPEED * window)
+            stuck_t_ += window;
         else
-            stuck_t_ = std::max(0.0, stuck_t_ - 2.0 * dt);
-        if (tree() && tree()->physics_step_count() % 15 == 0) last_pos_ = pos;
+            stuck_t_ = std::max(0.0, stuck_t_ - 2.0 * window);
+        last_pos_ = pos;
     }
     if (stuck_t_ > 1.2) {
         unstuck_t_ = 0.9;
@@ -215,8 +235,12 @@ void Bot::act_engage(double dt, Node3D& t) {
 
     react_ -= dt;
     const bool aimed = std::abs(wrap_angle(want_yaw - in.aim_yaw)) < aim_.fire_cone * DEG;
-    const physics::RayHit sight = ray(eye, tp, Damage::SHOT_MASK);
-    const bool in_sight = !sight || sight.body == &t;
+    if (sight_wait_-- <= 0) {
+        sight_wait_ = PROBE_EVERY - 1;
+        const physics::RayHit sight = ray(eye, tp, Damage::SHOT_MASK);
+        in_sight_ = !sight || sight.body == &t;
+    }
+    const bool in_sight = in_sight_;
     if (gun) {
         const int mag = gun->magazine();
         const bool reloading = gun->cycle.reloading;

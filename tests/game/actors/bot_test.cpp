@@ -143,15 +143,19 @@ TEST(BotDecisions, TheStateMachine) {
     const auto armed = [](BotStage& s, Bot& b) { s.give(b, "ar", 1); };
     const auto healer = [](BotStage& s, Bot& b) { s.give(b, "medkit", 4); };
     const auto enemy = [](BotStage& s, Bot&) { s.fighter({0, 0, -12}, "Enemy"); };
+    // The bot at the origin, `margin` metres inside the 500 m circle.
+    const auto margin = [](double m) {
+        return [m](BotStage& s, Bot&) { s.storm->state.center = {500.0 - m, 0.0}; };
+    };
     const StateCase cases[] = {
         {"in the air", BotState::loot, [](BotStage&, Bot& b) { b.phase = Phase::DROP; }, BotState::drop},
         {"landed", BotState::drop, armed, BotState::roam},
-        {"storm close", BotState::roam, [](BotStage& s, Bot&) { s.storm->state.radius = 10.0; },
-         BotState::flee_storm},
-        {"storm still near", BotState::flee_storm, [](BotStage& s, Bot&) { s.storm->state.radius = 40.0; },
-         BotState::flee_storm},
-        {"safe again", BotState::flee_storm, [](BotStage& s, Bot&) { s.storm->state.radius = 70.0; },
-         BotState::loot},
+        {"storm close", BotState::roam, margin(10.0), BotState::flee_storm},
+        {"storm still near", BotState::flee_storm, margin(40.0), BotState::flee_storm},
+        {"safe again", BotState::flee_storm, margin(70.0), BotState::loot},
+        {"outside", BotState::engage, margin(-30.0), BotState::flee_storm},
+        {"deep in the last small circle", BotState::flee_storm,
+         [](BotStage& s, Bot&) { s.storm->state.radius = 8.0; }, BotState::loot},
         {"lava floor", BotState::roam,
          [](BotStage& s, Bot& b) {
              s.game.rules.set_flag(RuleKey::floor_lava, true);
@@ -203,7 +207,7 @@ TEST(BotDecisions, TheStateMachine) {
          [&](BotStage& s, Bot& b) {
              armed(s, b);
              enemy(s, b);
-             s.storm->state.radius = 10.0;
+             s.storm->state.center = {490.0, 0.0};
          },
          BotState::flee_storm},
     };
@@ -326,6 +330,24 @@ TEST(BotLoot, ARefusedItemIsBlacklistedForAMinuteByItsIdAndThenForgotten) {
     EXPECT_TRUE(b.blacklisted(12345));
 }
 
+TEST(BotLoot, ThingsOutOfReachOrBehindWallsAreGivenUp) {
+    BotStage s;
+    Bot& b = s.bot({0, 0, 0});
+    // An item on a ledge 3 m straight above: the steering stops beneath it.
+    LootItem& above = s.floor_item({LootType::weapon, "ar", 1, "light", 0}, {0.5f, 3.0f, 0});
+    b.state = BotState::loot;
+    b.decide();
+    EXPECT_TRUE(b.blacklisted(above.id()));
+    // An item in a closed box: the bot gets no nearer and gives up after 4 s.
+    LootItem& boxed = s.floor_item({LootType::weapon, "smg", 1, "light", 0}, {0, 0, -12});
+    s.wall({0, 2, -9}, {6, 4, 0.5f});
+    s.wall({0, 2, -15}, {6, 4, 0.5f});
+    s.wall({-3, 2, -12}, {0.5f, 4, 6});
+    s.wall({3, 2, -12}, {0.5f, 4, 6});
+    const int steps = s.steps_until([&] { return b.blacklisted(boxed.id()); }, 60 * 12);
+    EXPECT_GT(steps, 60 * 4);
+}
+
 TEST(BotMoves, TheSkydivePullsBackNearTheGoalAndGlidesTowardIt) {
     BotStage s;
     Bot& b = s.bot({0, 0, 0});
@@ -353,7 +375,7 @@ TEST(BotMoves, AWallAheadTurnsTheBotAndAStuckBotBreaksFree) {
     b.decide();
     ASSERT_TRUE(b.goal.has_value());
     b.intents.aim_yaw = 0.0f;
-    s.steps(1);
+    s.steps(4);  // the probes look every fourth step
     EXPECT_GT(std::abs(b.intents.in_move.x), 0.5f) << "it steers sideways around the wall";
     // Boxed in on every side: the stuck timer starts a jumping turn.
     s.wall({0, 2, 3}, {4, 4, 0.5f});
