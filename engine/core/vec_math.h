@@ -28,6 +28,13 @@ inline glm::vec3 flat(const glm::vec3& v) {
     return {v.x, 0.0f, v.z};
 }
 
+inline constexpr glm::vec3 UP{0.0f, 1.0f, 0.0f};
+
+// The horizontal unit direction of a heading: 0 faces -z, growing turns left.
+inline glm::vec3 heading_dir(float yaw) {
+    return {-std::sin(yaw), 0.0f, -std::cos(yaw)};
+}
+
 // a moved toward b by at most `step`.
 inline float move_toward(float a, float b, float step) {
     if (std::abs(b - a) <= step) return b;

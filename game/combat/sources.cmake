@@ -1,10 +1,16 @@
 target_sources(zd_game PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/abilities.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ability.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ability_guards.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ability_moves.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ability_senses.cpp
   ${CMAKE_CURRENT_LIST_DIR}/aim_math.cpp
   ${CMAKE_CURRENT_LIST_DIR}/back_sniper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/beam_weapons.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bow_weapon.cpp
   ${CMAKE_CURRENT_LIST_DIR}/consumable_weapon.cpp
   ${CMAKE_CURRENT_LIST_DIR}/damage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/decoy_body.cpp
   ${CMAKE_CURRENT_LIST_DIR}/evolution_weapon.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gun_cycle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gun_tuning.cpp

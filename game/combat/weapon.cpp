@@ -146,9 +146,7 @@ void Weapon::release() {
 }
 
 const RuleSet& Weapon::rules() {
-    static const RuleSet neutral;
-    const Game* game = Game::ptr();
-    return game ? game->rules : neutral;
+    return Game::live_rules();
 }
 
 void Weapon::play_clip(const std::string& clip, double dur, const Record& params) const {

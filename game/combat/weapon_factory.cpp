@@ -1,7 +1,5 @@
 #include "game/combat/weapon_factory.h"
 
-#include <algorithm>
-
 #include "engine/core/log.h"
 #include "game/actors/fighter.h"
 #include "game/combat/back_sniper.h"
@@ -41,10 +39,7 @@ int WeaponFactory::level_for(const std::string& id, const Fighter& f) {
         const Save* save = Save::ptr();
         return save && save->owns(id) ? Upgrades::level(id) : 1;
     }
-    if (f.net_owner > 1)
-        return static_cast<int>(
-            std::clamp<std::int64_t>(rec_int(f.net_levels, id, 1), 1, Upgrades::MAX_LEVEL));
-    return 1;
+    return f.net_owner > 1 ? Upgrades::level_in(f.net_levels, id) : 1;
 }
 
 std::unique_ptr<Weapon> WeaponFactory::create(const std::string& id, Fighter& f, int rarity, double mult) {

@@ -151,6 +151,12 @@ void Game::goto_idle() {
     current_name.clear();
 }
 
+const RuleSet& Game::live_rules() {
+    static const RuleSet neutral;
+    const Game* game = Game::ptr();
+    return game ? game->rules : neutral;
+}
+
 void Game::reset_rules() {
     rules = TechDb::default_rules();
 }

@@ -60,6 +60,8 @@ public:
     void reset_rules();
     double rule(RuleKey key) const { return rules.get(key); }
     bool flag(RuleKey key) const { return rules.flag(key); }
+    // The running shell's rules, or neutral ones where there is no shell (bare tests, tools).
+    static const RuleSet& live_rules();
     // By name, for callers that hold a text key. A name the rule table lacks is a programming
     // error: it logs, fails an assertion in debug builds, and reads 1.0 or false.
     double rule(const std::string& key) const;

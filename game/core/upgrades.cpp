@@ -57,7 +57,11 @@ void scale(Record& stats, const char* key, double def, double factor) {
 
 int Upgrades::level(const std::string& id) {
     const Record* levels = rec_find(Save::get().data, "ability_levels");
-    return clamp_level(levels ? rec_int(*levels, id, 1) : 1);
+    return levels ? level_in(*levels, id) : 1;
+}
+
+int Upgrades::level_in(const Record& levels, const std::string& id) {
+    return clamp_level(levels.is_object() ? rec_int(levels, id, 1) : 1);
 }
 
 void Upgrades::set_level(const std::string& id, int level) {

@@ -18,6 +18,8 @@ public:
     static constexpr int MAX_LEVEL = 3;
 
     static int level(const std::string& id);
+    // The clamped level of `id` in a record of levels by id (the profile's, a roster entry's).
+    static int level_in(const Record& levels, const std::string& id);
     // Stores the clamped level and tells the profile's listeners; the file is not written.
     static void set_level(const std::string& id, int level);
     // Tokens to raise the item from `level` to the next; 0 for an id the catalogue lacks.

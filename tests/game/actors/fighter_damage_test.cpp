@@ -237,6 +237,7 @@ TEST(FighterDamage, DeathOrderAndASecondDeath) {
     {
         auto ability = std::make_unique<LogAbility>();
         ab = ability.get();
+        ab->setup(b, Record::object());
         b.add_ability(std::move(ability));
     }
     b.power_mode = "speed";

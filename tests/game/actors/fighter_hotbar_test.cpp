@@ -161,6 +161,7 @@ TEST(FighterHotbar, WeaponsAndAbilitiesGetInputOnlyInControl) {
     auto* other = static_cast<LogWeapon*>(f.slots[1]);
     auto ability = std::make_unique<LogAbility>();
     LogAbility* ab = ability.get();
+    ab->setup(f, Record::object());
     f.add_ability(std::move(ability));
     s.steps(5);
 

@@ -60,10 +60,15 @@ struct LogWeapon : Weapon {
     WeaponInput last;
 };
 
+// An ability that counts its steps, uses and owner deaths. Set it up for its fighter before
+// adding it.
 struct LogAbility : Ability {
-    void tick(double) override { ++ticks; }
-    void try_use() override { ++uses; }
-    void on_owner_died() override { ++deaths; }
+    void step(double) override { ++ticks; }
+    bool use() override { return ++uses > 0; }
+    void on_owner_died() override {
+        Ability::on_owner_died();
+        ++deaths;
+    }
     int ticks = 0, uses = 0, deaths = 0;
 };
 

@@ -46,12 +46,13 @@ struct CombatStage : Stage {
         f.intents.aim_target = point;
         f.intents.has_aim_target = true;
     }
-    // A static box of `size` centred at `at`, on the world layer.
+    // A static box of `size` centred at `at`, on the world layer. It joins the world already
+    // in place, so it never sweeps through what stands near it.
     physics::StaticBody& wall(const glm::vec3& at, const glm::vec3& size) {
-        auto* w = tree.root()->add<physics::StaticBody>("Wall");
-        w->add_shape(physics::ShapeDesc::box(size));
-        w->set_global_position(at);
-        return *w;
+        auto made = std::make_unique<physics::StaticBody>("Wall");
+        made->add_shape(physics::ShapeDesc::box(size));
+        made->set_position(at);
+        return *static_cast<physics::StaticBody*>(tree.root()->add_child(std::move(made)));
     }
     // The projectiles in flight, in launch order.
     std::vector<Projectile*> projectiles() const {
