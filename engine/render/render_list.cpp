@@ -257,21 +257,24 @@ const std::shared_ptr<Material>& default_material() {
     return m;
 }
 
-// Where a node is drawn: its 3D ancestors' blended transforms and its own, composed from the top.
+namespace {
+
+Transform3 blended(const Node3D& node, const RenderInputs& in) {
+    bool moving = false;
+    const Transform3 local = node.render_local(in.physics_step, in.step_fraction, moving);
+    const Node3D* parent = node.parent_3d();
+    return parent ? blended(*parent, in) * local : local;
+}
+
+}  // namespace
+
+// Where a node is drawn: its 3D ancestors' blended transforms and its own, composed from the top
+// (without a list of the chain, so a camera placed every frame allocates nothing).
 Transform3 drawn_transform(const Node3D& node, const RenderInputs& in) {
-    std::vector<const Node3D*> chain;
     bool interpolate = in.interpolate;
-    for (const Node3D* n = &node; n; n = n->parent_3d()) {
-        chain.push_back(n);
-        interpolate = interpolate && n->interpolated();
-    }
+    for (const Node3D* n = &node; n && interpolate; n = n->parent_3d()) interpolate = n->interpolated();
     if (!interpolate) return node.global_transform();
-    Transform3 t;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        bool moving = false;
-        t = t * (*it)->render_local(in.physics_step, in.step_fraction, moving);
-    }
-    return t;
+    return blended(node, in);
 }
 
 RenderList build_render_list(Node* root, const RenderInputs& in) {

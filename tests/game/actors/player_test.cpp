@@ -19,6 +19,7 @@
 #include "game/world/interactable.h"
 #include "game/world/loot.h"
 #include "game/world/match.h"
+#include "support/alloc_count.h"
 #include "support/sdl_events.h"
 
 namespace zd::game {
@@ -312,6 +313,23 @@ TEST(PlayerInteract, AmmoWalkedOverIsTakenAndAutomaticItemsAreNotOffered) {
     s.steps(10);
     EXPECT_GT(s.p->ammo[Ammo::shells], 0);
     EXPECT_EQ(s.match->loot->count(), 0u);
+}
+
+TEST(PlayerStep, AStepBesideAnObjectAndAnItemWithATargetInViewAllocatesNothing) {
+    Field s;
+    s.game.last_device = "pad";
+    auto* chest = s.match->add<Usable>();
+    chest->prompt = "Open";
+    chest->set_global_position({2.0f, 0, 0});
+    s.match->loot->spawn(LootRolls::weapon_data("pistol", 1), {-1.5f, 0, 0});
+    s.enemy(s.ahead_of_camera(20, 3));
+    s.press("aim");
+    s.steps(120);
+    ASSERT_NE(s.p->assist_target.get(), nullptr);
+    ASSERT_NE(s.p->interact_prompt, "");
+    const zd::test::AllocCount allocs;
+    s.steps(300);
+    EXPECT_EQ(allocs.count(), 0u);
 }
 
 TEST(PlayerDeath, TheCameraFollowsTheKillerOnlyWhileItExists) {
