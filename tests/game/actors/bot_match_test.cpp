@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/state_hash.h"
 #include "game/combat/gun_weapon.h"
 #include "game/world/chest.h"
 
@@ -80,6 +81,37 @@ TEST(BotMatch, TwentyThreeBotsLootFightBuildAndFleeUntilOneIsLeft) {
     EXPECT_FALSE(m.feed.empty());
     std::printf("match: %d steps (%.0f s), %d kills, %d walls, %.0f storm damage, longest stand %.1f s\n",
                 steps, m.tree.sim_time(), kills, walls, m.clock->storm_damage, longest_still);
+}
+
+// Every bot's state and what it has in mind, hashed.
+std::uint64_t hash_bots(const test::BotMatch& m) {
+    StateHash h;
+    for (const Bot* b : m.bots) {
+        b->hash_state(h);
+        h.add(static_cast<int>(b->state))
+            .add(b->intents.aim_yaw)
+            .add(b->intents.in_move.x)
+            .add(b->intents.in_move.y);
+    }
+    return h.value();
+}
+
+TEST(BotMatch, TheSameSeedPlaysTheSameMatch) {
+    constexpr int STEPS = 60 * 40, EVERY = 60;
+    std::vector<std::uint64_t> first;
+    {
+        test::BotMatch m(BOTS, 31, SHORT_STORM, 5.0);
+        for (int s = 1; s <= STEPS; ++s) {
+            m.tree.step();
+            if (s % EVERY == 0) first.push_back(hash_bots(m));
+        }
+    }
+    test::BotMatch m(BOTS, 31, SHORT_STORM, 5.0);
+    for (int s = 1; s <= STEPS; ++s) {
+        m.tree.step();
+        if (s % EVERY == 0)
+            ASSERT_EQ(hash_bots(m), first[static_cast<std::size_t>(s / EVERY - 1)]) << "step " << s;
+    }
 }
 
 }  // namespace
