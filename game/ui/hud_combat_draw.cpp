@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/core/utf8.h"
 #include "game/core/db.h"
 #include "game/ui/glyphs.h"
 #include "game/ui/hud_draw.h"
@@ -365,9 +366,17 @@ void draw_abilities(HudPen& pen, const HudState& st, const HudNotices& n) {
             pen.ring(c, r + 4.0f * s, 1.0,
                      Color(1, 1, 1, static_cast<float>(0.6 + 0.3 * std::sin(12.0 * n.time))), 2.0f);
         const std::string& key = i == 0 ? st.hint_ability1 : st.hint_ability2;
-        const std::string label =
-            ready ? fmt::format("[{}] {}", key, a.name) : fmt::format("{:.0f}s", a.cooldown_left);
-        pen.text({c.x, c.y + r + 14.0f * s}, label, 11, Color(1, 1, 1), HAlign::Center);
+        const float below = c.y + r + 14.0f * s;
+        if (!ready) {
+            pen.text({c.x, below}, fmt::format("{:.0f}s", a.cooldown_left), 11, Color(1, 1, 1),
+                     HAlign::Center);
+            continue;
+        }
+        // The key over the name, the name cut to the badges' spacing so neighbours never meet.
+        pen.text({c.x, below}, fmt::format("[{}]", key), 11, Color(1, 1, 1), HAlign::Center);
+        const std::vector<char32_t> cps = utf8_decode(a.name);
+        const std::size_t fit = pen.canvas.font().fit(cps, pen.px(11), 74.0f * s);
+        pen.text({c.x, below + 12.0f * s}, utf8_encode(cps, 0, fit), 11, Color(1, 1, 1), HAlign::Center);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "game/actors/fighter.h"
 #include "game/actors/match_link.h"
 #include "game/actors/player.h"
+#include "game/combat/ability.h"
 #include "game/combat/consumable_weapon.h"
 #include "game/combat/gun_weapon.h"
 #include "game/combat/pickaxe_weapon.h"
@@ -88,6 +89,12 @@ void gather_player(const HudGatherInput& in, const Fighter& f, HudPlayer& p) {
         const Record info = g->hud_info();
         p.gadgets.push_back({static_cast<int>(rec_int(info, "rarity", g->rarity)), rec_num(info, "cooldown"),
                              rec_bool(info, "ready"), rec_str(info, "state")});
+    }
+    p.abilities.clear();
+    for (const Ability* a : f.abilities) {
+        if (!a || p.abilities.size() == 2) continue;
+        p.abilities.push_back({rec_str(a->def, "kind", "dash"), a->display_name, a->color, a->cooldown_left,
+                               a->cooldown_frac(), a->active});
     }
     p.weapon.reset();
     p.lock_anchor.reset();

@@ -13,6 +13,8 @@
 #include "engine/render/world_environment.h"
 #include "game/actors/match_link.h"
 #include "game/actors/player.h"
+#include "game/combat/abilities.h"
+#include "game/combat/ability.h"
 #include "game/combat/weapon.h"
 #include "game/combat/weapon_factory.h"
 #include "game/core/fx.h"
@@ -86,6 +88,9 @@ public:
         player->set_slot(3, WeaponFactory::create("genesis", *player, 4));
         player->set_slot(4, WeaponFactory::create("medkit", *player, 1));
         player->set_slot(5, WeaponFactory::create("sniper", *player, 3));
+        for (const char* id : {"dash", "shield_bubble"})
+            if (std::unique_ptr<Ability> a = Abilities::create(id, *player))
+                player->add_ability(std::move(a));
         std::unique_ptr<Weapon> gadget = WeaponFactory::create("overwatch", *player, 4);
         player->give_weapon(gadget);
         player->select_slot(1);

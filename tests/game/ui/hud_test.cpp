@@ -11,6 +11,8 @@
 #include "engine/render/camera3d.h"
 #include "engine/ui/gui.h"
 #include "game/actors/fighter.h"
+#include "game/combat/abilities.h"
+#include "game/combat/ability.h"
 #include "game/combat/tracker_weapon.h"
 #include "game/combat/weapon_factory.h"
 #include "game/core/db.h"
@@ -326,6 +328,20 @@ TEST_F(HudMatch, ATrackerLockOnAFighterThatIsGoneDrawsNothing) {
     frame();
     EXPECT_FALSE(hud->state().player.lock_anchor);
     EXPECT_FALSE(hud->state().player.weapon->has_lock_target) << "the panel reads \"No target\"";
+}
+
+TEST_F(HudMatch, AbilityBadgesReadTheFighterAbilities) {
+    tree.root()->add<Db>();
+    for (const char* id : {"dash", "scan_pulse", "decoy"})
+        if (std::unique_ptr<Ability> a = Abilities::create(id, *player)) player->add_ability(std::move(a));
+    ASSERT_EQ(player->abilities.size(), 3u);
+    player->abilities[1]->cooldown_left = 4.0;
+    frame();
+    const auto& badges = hud->state().player.abilities;
+    ASSERT_EQ(badges.size(), 2u) << "the first two answer the buttons";
+    EXPECT_EQ(badges[0].name, player->abilities[0]->display_name);
+    EXPECT_EQ(badges[0].cooldown_left, 0.0);
+    EXPECT_GT(badges[1].cooldown_frac, 0.0);
 }
 
 TEST_F(HudMatch, DrawsInOneStreamWithValidNumbers) {
