@@ -153,10 +153,18 @@ bool Bot::has_real_weapon() const {
     return false;
 }
 
+const ConsumableWeapon* Bot::useful_consumable(int i) const {
+    const auto* c = dynamic_cast<const ConsumableWeapon*>(slot(i));
+    if (!c) return nullptr;
+    // An item restores only up to its cap: a bandage does nothing above 75 health.
+    const double cap = rec_num(c->stats, "cap", 100.0);
+    return (c->shield_item() ? shield : hp) < cap ? c : nullptr;
+}
+
 bool Bot::has_consumable() const {
     if (rule_flag(RuleKey::no_heal_items)) return false;
     for (int i = 1; i < HOTBAR; ++i)
-        if (dynamic_cast<const ConsumableWeapon*>(slot(i))) return true;
+        if (useful_consumable(i)) return true;
     return false;
 }
 
@@ -339,7 +347,7 @@ void Bot::decide_heal() {
     const bool need_shield = shield < 50.0 && hp > 60.0;
     int pick = -1;
     for (int i = 1; i < HOTBAR; ++i) {
-        const auto* c = dynamic_cast<const ConsumableWeapon*>(slot(i));
+        const ConsumableWeapon* c = useful_consumable(i);
         if (!c) continue;
         if (pick < 0) pick = i;
         if (c->shield_item() == need_shield) {

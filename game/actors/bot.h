@@ -80,7 +80,7 @@ public:
     void decide();
     // Whether the bot holds a gun with rounds in it or ammo for it, in slots 1 to 6.
     bool has_real_weapon() const;
-    // Whether it carries a heal or shield item it may use, in slots 1 to 6.
+    // Whether it carries a heal or shield item in slots 1 to 6 that would restore something now.
     bool has_consumable() const;
     double view_range() const;
     // Ignores the object with this id until `seconds` from now.
@@ -114,6 +114,8 @@ private:
     Chest* find_chest(float radius);
     void take(Match& m, LootItem& item);
     Fighter* target_fighter() const;
+    // The heal or shield item in slot i when it would restore something now (below its cap).
+    const class ConsumableWeapon* useful_consumable(int i) const;
 
     // Actions (bot_act.cpp).
     void act(double dt);

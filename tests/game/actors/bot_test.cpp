@@ -177,6 +177,12 @@ TEST(BotDecisions, TheStateMachine) {
              b.hp = 50.0;
          },
          BotState::heal},
+        {"bandages do nothing above 75", BotState::heal,
+         [](BotStage& s, Bot& b) {
+             s.give(b, "bandage", 4);
+             b.hp = 75.0;
+         },
+         BotState::roam},
         {"healed", BotState::heal,
          [&](BotStage& s, Bot& b) {
              healer(s, b);
