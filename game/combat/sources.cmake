@@ -18,7 +18,13 @@ target_sources(zd_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/model_build.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model_shapes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pickaxe_weapon.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/power_core.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/power_flight.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/power_fx.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/power_speed.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/power_strength.cpp
   ${CMAKE_CURRENT_LIST_DIR}/projectile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ribbon_trail.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tracker_weapon.cpp
   ${CMAKE_CURRENT_LIST_DIR}/weapon.cpp
   ${CMAKE_CURRENT_LIST_DIR}/weapon_factory.cpp

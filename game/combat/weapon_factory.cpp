@@ -9,6 +9,9 @@
 #include "game/combat/evolution_weapon.h"
 #include "game/combat/gun_weapon.h"
 #include "game/combat/pickaxe_weapon.h"
+#include "game/combat/power_flight.h"
+#include "game/combat/power_speed.h"
+#include "game/combat/power_strength.h"
 #include "game/combat/tracker_weapon.h"
 #include "game/core/db.h"
 #include "game/core/save.h"
@@ -26,6 +29,9 @@ std::unique_ptr<Weapon> make_of_kind(const std::string& kind) {
     if (kind == "bow") return std::make_unique<BowWeapon>();
     if (kind == "melee") return std::make_unique<PickaxeWeapon>();
     if (kind == "consumable") return std::make_unique<ConsumableWeapon>();
+    if (kind == "power_flight") return std::make_unique<PowerFlight>();
+    if (kind == "power_speed") return std::make_unique<PowerSpeed>();
+    if (kind == "power_strength") return std::make_unique<PowerStrength>();
     if (kind == "evolution") return std::make_unique<EvolutionWeapon>();
     if (kind == "tracker") return std::make_unique<TrackerWeapon>();
     if (kind == "backsniper") return std::make_unique<BackSniper>();

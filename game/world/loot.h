@@ -93,6 +93,7 @@ private:
     void forget(LootItem* item);
     bool take_weapon(Fighter& f, const LootData& d);
     bool take_heal(Fighter& f, const LootData& d);
+    bool take_orb(Fighter& f, const LootData& d);
     // Tosses out what slot i holds (0.6 m above the fighter) and empties the slot.
     void drop_from_slot(Fighter& f, int i);
 

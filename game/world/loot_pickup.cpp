@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "game/actors/fighter.h"
+#include "game/combat/power_core.h"
 #include "game/combat/weapon.h"
 #include "game/combat/weapon_factory.h"
 #include "game/core/db.h"
@@ -30,6 +31,8 @@ bool is_heal(const Weapon& w) {
 LootData drop_record(const Weapon& w) {
     const std::string ammo = w.ammo_type ? std::string(AMMO_NAMES[static_cast<std::size_t>(*w.ammo_type)]) : "";
     if (is_heal(w)) return {LootType::heal, w.item_id, w.rarity, "", w.stack};
+    if (const auto* core = dynamic_cast<const PowerCore*>(&w); core && core->single_use)
+        return {LootType::orb, w.item_id, w.rarity, "", 0};
     const Db* db = Db::ptr();
     const std::string kind = db ? rec_str(db->get_item(w.item_id), "kind") : "";
     const LootType t = kind == "evolution" || kind == "tracker" ? LootType::special : LootType::weapon;
@@ -118,6 +121,24 @@ bool Loot::take_heal(Fighter& f, const LootData& d) {
     return true;
 }
 
+bool Loot::take_orb(Fighter& f, const LootData& d) {
+    for (int i = 1; i <= 6; ++i)
+        if (const Weapon* w = f.slot(i); w && w->item_id == d.id) return false;
+    std::unique_ptr<Weapon> fresh = WeaponFactory::create(d.id, f, d.rarity, 1.0);
+    auto* core = dynamic_cast<PowerCore*>(fresh.get());
+    if (!core) return false;
+    core->single_use = true;
+    const Color color = core->color;
+    int slot = f.first_free_loot_slot();
+    if (slot < 0) slot = 6;
+    drop_from_slot(f, slot);
+    f.set_slot(slot, std::move(fresh));
+    f.select_slot(slot);
+    if (f.is_player)
+        if (Fx* fx = Fx::ptr()) fx->show_banner("POWER ORB", "Aim and press fire to activate. One use.", color);
+    return true;
+}
+
 bool Loot::try_pickup(Fighter& f, LootItem* item) {
     if (!item || item->picked || item->pickup_delay > 0.0 || !f.alive) return false;
     const LootData& d = item->data;
@@ -144,8 +165,10 @@ bool Loot::try_pickup(Fighter& f, LootItem* item) {
             if (!take_heal(f, d)) return false;
             popup = item->title();
             break;
-        // Power orbs are single-use power cores, which do not exist yet: they stay lying.
-        case LootType::orb: return false;
+        case LootType::orb:
+            if (!take_orb(f, d)) return false;
+            popup = item->title();
+            break;
     }
     item->picked = true;
     remove(item);
@@ -159,9 +182,14 @@ bool Loot::try_pickup(Fighter& f, LootItem* item) {
 
 void Loot::drop_items_of(Fighter& f) {
     const glm::vec3 base = f.global_position() + glm::vec3(0, 0.8f, 0);
-    // Heal items wherever they are; weapons only from the loot slots, never the loadout's.
-    for (int i = 1; i < Fighter::HOTBAR; ++i)
-        if (const Weapon* w = f.slot(i); w && (is_heal(*w) || i >= 4)) spawn(drop_record(*w), base, true);
+    // Heal items and power orbs wherever they are; other weapons only from the loot slots, never
+    // the loadout's; a loadout power core never.
+    for (int i = 1; i < Fighter::HOTBAR; ++i) {
+        const Weapon* w = f.slot(i);
+        if (!w) continue;
+        const auto* core = dynamic_cast<const PowerCore*>(w);
+        if (is_heal(*w) || (core ? core->single_use : i >= 4)) spawn(drop_record(*w), base, true);
+    }
     for (std::size_t i = 0; i < AMMO_COUNT; ++i)
         if (f.ammo.counts[i] > 10) spawn(LootRolls::ammo_data(AMMO_NAMES[i]), base, true);
     if (f.wood > 40) spawn({LootType::wood, "", 0, "", std::min(f.wood, 200)}, base, true);

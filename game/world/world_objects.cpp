@@ -13,6 +13,7 @@
 #include "engine/render/mesh_instance.h"
 #include "engine/render/particles3d.h"
 #include "game/actors/fighter.h"
+#include "game/combat/power_core.h"
 #include "game/core/fx.h"
 #include "game/core/game.h"
 #include "game/core/sfx.h"
@@ -61,9 +62,11 @@ void WorldObjects::Shrine::setup(Loot& l, const glm::vec3& pos) {
     set_interpolated(false);
 }
 
-bool WorldObjects::Shrine::can_use(const Fighter&) const {
-    // A fighter already holding a power orb is refused by the orb's pick-up rules.
-    return cooldown <= 0.0;
+bool WorldObjects::Shrine::can_use(const Fighter& f) const {
+    if (cooldown > 0.0) return false;
+    for (int i = 1; i <= 6; ++i)
+        if (const auto* core = dynamic_cast<const PowerCore*>(f.slot(i)); core && core->single_use) return false;
+    return true;
 }
 
 std::string WorldObjects::Shrine::prompt_for(const Fighter& f) const {

@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_tree.h"
 #include "game/actors/fighter.h"
+#include "game/combat/power_core.h"
 #include "game/combat/weapon.h"
 #include "game/combat/weapon_factory.h"
 #include "game/core/db.h"
@@ -99,6 +100,67 @@ TEST(LootPickup, AmmoAndWoodAreTakenAndTheDeadTakeNothing) {
     EXPECT_FALSE(p.take(LootRolls::ammo_data("shells")));
 }
 
+LootData orb(const char* id) {
+    return {LootType::orb, id, 3, "", 0};
+}
+
+const PowerCore* core_in(const Fighter& f, int slot) {
+    return dynamic_cast<const PowerCore*>(f.slot(slot));
+}
+
+TEST(LootPickup, AnOrbBecomesASingleUseCoreInTheFirstFreeLootSlotAndIsSelected) {
+    Pickup p;
+    p.give(1, "pistol");
+    p.f.selected = 1;
+    p.give(4, "smg");
+    ASSERT_TRUE(p.take(orb("core_speed")));
+    const PowerCore* core = core_in(p.f, 5);
+    ASSERT_NE(core, nullptr);
+    EXPECT_EQ(core->item_id, "core_speed");
+    EXPECT_TRUE(core->single_use);
+    EXPECT_EQ(core->rarity, 3);
+    EXPECT_EQ(core->state, CoreState::ready);
+    EXPECT_EQ(p.f.selected, 5);
+    EXPECT_EQ(p.loot->count(), 0u);
+}
+
+TEST(LootPickup, AnOrbIsRefusedWhileThatCoreIsHeldInAnySlotAndTakenByAnother) {
+    Pickup p;
+    p.give(2, "core_flight");  // a loadout core counts too
+    EXPECT_FALSE(p.take(orb("core_flight")));
+    EXPECT_EQ(p.f.slot(4), nullptr);
+    EXPECT_EQ(p.loot->count(), 1u);
+    EXPECT_TRUE(p.take(orb("core_strength")));
+    EXPECT_FALSE(p.take(orb("core_strength")));
+    ASSERT_NE(core_in(p.f, 4), nullptr);
+    EXPECT_EQ(core_in(p.f, 4)->item_id, "core_strength");
+}
+
+TEST(LootPickup, WithFullLootSlotsAnOrbTakesSlotSixAndADisplacedOrbLiesAsOneAndStaysSingleUse) {
+    Pickup p;
+    p.give(4, "smg");
+    p.give(5, "ar");
+    p.give(6, "bandage");
+    p.f.slot(6)->stack = 12;
+    ASSERT_TRUE(p.take(orb("core_flight")));
+    ASSERT_NE(core_in(p.f, 6), nullptr);
+    EXPECT_EQ(p.f.selected, 6);
+    ASSERT_EQ(p.loot->count(), 1u);
+    EXPECT_EQ(p.loot->items()[0]->data, (LootData{LootType::heal, "bandage", 0, "", 12}));
+
+    // A weapon picked up now takes slot 6 (the selected loot slot) and lays the orb out as an orb.
+    EXPECT_TRUE(p.take(LootRolls::weapon_data("sniper", 1)));
+    EXPECT_EQ(p.f.slot(6)->item_id, "sniper");
+    LootItem* lying = p.loot->items().back().get();
+    ASSERT_NE(lying, nullptr);
+    EXPECT_EQ(lying->data, orb("core_flight"));
+    lying->pickup_delay = 0.0;
+    p.f.set_slot(5, nullptr);
+    ASSERT_TRUE(p.loot->try_pickup(p.f, lying));
+    ASSERT_NE(core_in(p.f, 5), nullptr);
+    EXPECT_TRUE(core_in(p.f, 5)->single_use);
+}
+
 TEST(LootPickup, ALaunchedItemWaitsSixTenthsForEveryone) {
     Pickup p;
     LootItem* item = p.loot->spawn(LootRolls::ammo_data("light"), {0, 0, 0}, true);
@@ -188,6 +250,20 @@ TEST(LootPickup, ADyingFighterSpillsHealItemsLootSlotWeaponsThenAmmoAndWood) {
     EXPECT_EQ(p.f.slot(4)->item_id, "smg");
     EXPECT_EQ(p.f.ammo[Ammo::light], 60);
     EXPECT_EQ(p.f.wood, 350);
+}
+
+
+TEST(LootPickup, ADyingFighterSpillsItsPowerOrbsButNoLoadoutCore) {
+    Pickup p;
+    p.f.ammo = AmmoPool::empty();
+    p.f.wood = 0;
+    p.give(3, "core_flight");
+    p.give(5, "core_speed");  // a core that is no orb, even in a loot slot
+    ASSERT_TRUE(p.take(orb("core_strength")));
+    ASSERT_NE(core_in(p.f, 4), nullptr);
+    p.loot->drop_items_of(p.f);
+    ASSERT_EQ(p.loot->count(), 1u);
+    EXPECT_EQ(p.loot->items()[0]->data, orb("core_strength"));
 }
 
 }  // namespace

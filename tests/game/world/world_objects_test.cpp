@@ -5,6 +5,8 @@
 #include "engine/core/scene_tree.h"
 #include "game/actors/character.h"
 #include "game/actors/fighter.h"
+#include "game/combat/power_core.h"
+#include "game/combat/weapon_factory.h"
 #include "game/core/db.h"
 #include "game/core/game.h"
 #include "game/world/chest.h"
@@ -151,6 +153,11 @@ TEST(Shrine, ADrawnOrbTheFighterCannotTakeLiesThereAndTheShrineStaysReady) {
     auto* s = g.match->add<WorldObjects::Shrine>();
     s->setup(*g.loot, {0, 0, 0});
     Fighter& f = g.fighter({0, 0, 0});
+    // It carries every kind of core already, so whatever orb is drawn is refused.
+    f.set_slot(1, WeaponFactory::create("core_flight", f));
+    f.set_slot(2, WeaponFactory::create("core_speed", f));
+    f.set_slot(3, WeaponFactory::create("core_strength", f));
+    ASSERT_TRUE(s->can_use(f));
     s->use(f);
     ASSERT_EQ(g.loot->count(), 1u);
     EXPECT_EQ(g.loot->items().front()->data.type, LootType::orb);
@@ -158,6 +165,30 @@ TEST(Shrine, ADrawnOrbTheFighterCannotTakeLiesThereAndTheShrineStaysReady) {
     EXPECT_TRUE(s->enabled);
     EXPECT_EQ(s->cooldown, 0.0);
     EXPECT_EQ(s->prompt_for(f), "Take shrine power");
+}
+
+TEST(Shrine, GivesAnOrbThenRechargesAndIsClosedToAFighterHoldingOne) {
+    Grounds g;
+    auto* s = g.match->add<WorldObjects::Shrine>();
+    s->setup(*g.loot, {0, 0, 0});
+    Fighter& f = g.fighter({0, 0, 0});
+    ASSERT_TRUE(s->can_use(f));
+    s->use(f);
+    EXPECT_EQ(g.loot->count(), 0u);
+    const auto* orb = dynamic_cast<const PowerCore*>(f.slot(4));
+    ASSERT_NE(orb, nullptr);
+    EXPECT_TRUE(orb->single_use);
+    EXPECT_EQ(f.selected, 4);
+    EXPECT_FALSE(s->enabled);
+    EXPECT_DOUBLE_EQ(s->cooldown, WorldObjects::Shrine::RECHARGE);
+    g.steps(static_cast<int>(WorldObjects::Shrine::RECHARGE / DT) + 2);
+    EXPECT_TRUE(s->enabled);
+    // Ready again, but not for a fighter that still holds its orb; a loadout core does not count.
+    EXPECT_FALSE(s->can_use(f));
+    EXPECT_EQ(s->prompt_for(f), "You already hold a Power Orb");
+    Fighter& other = g.fighter({1, 0, 0});
+    other.set_slot(1, WeaponFactory::create(orb->item_id, other));
+    EXPECT_TRUE(s->can_use(other));
 }
 
 TEST(Spring, HealsFightersStandingInIt) {
