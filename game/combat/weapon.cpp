@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 
 #include "engine/core/scene_tree.h"
 #include "game/actors/character.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr float KICK_K = 260.0f;
 const float KICK_C = 2.0f * std::sqrt(KICK_K) * 0.85f;
 constexpr float KICK_IMPULSE = 30.0f;
+constexpr float KICK_REST = 1e-6f;
 
 }  // namespace
 
@@ -101,6 +103,11 @@ void Weapon::step_kick(double dt) {
     kick_pos_ += kick_vel_ * d;
     kick_ang_ += (-kick_rot_ * KICK_K - kick_ang_ * KICK_C) * d;
     kick_rot_ += kick_ang_ * d;
+    // A spring come to rest is set to exact zero: left to decay, its values sink into
+    // subnormal floats, whose arithmetic is many times slower on every step a weapon is held.
+    const glm::vec3 most = glm::max(glm::max(glm::abs(kick_pos_), glm::abs(kick_vel_)),
+                                    glm::max(glm::abs(kick_rot_), glm::abs(kick_ang_)));
+    if (std::max({most.x, most.y, most.z}) < KICK_REST) kick_pos_ = kick_vel_ = kick_rot_ = kick_ang_ = glm::vec3(0.0f);
     apply_kick_pose();
 }
 
