@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/scene_tree.h"
+#include "engine/core/utf8.h"
 #include "engine/render/lights.h"
 #include "engine/render/mesh_instance.h"
 #include "engine/render/particles3d.h"
@@ -21,12 +22,6 @@ namespace zd::game {
 namespace {
 
 constexpr std::array<std::string_view, 6> STATE_NAMES = {"ready", "charging", "active", "ending", "cooldown", "used"};
-
-std::string upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
 
 }  // namespace
 
@@ -152,7 +147,7 @@ void PowerCore::run_state(double dt) {
                 energy = energy_max;
                 if (for_local_player()) {
                     if (Sfx* sfx = Sfx::ptr()) sfx->play("pickup", -8.0);
-                    banner(upper(display_name) + " READY", "");
+                    banner(ascii_upper(display_name) + " READY", "");
                 }
             }
             break;
@@ -176,6 +171,7 @@ void PowerCore::update_effects(double dt) {
         default: break;
     }
     PowerFx::set_shell_strength(sh, static_cast<float>(k));
+    if (owner_f) PowerFx::fit_shell(sh, owner_f->size_scale * owner_f->power_scale);
     if (OmniLight3D* g = glow_.get()) g->energy = static_cast<float>(2.2 * k);
     crackle_t_ -= dt;
     if (crackle_t_ <= 0.0 && (state == CoreState::charging || (state == CoreState::active && low))) {

@@ -76,6 +76,12 @@ void PowerFx::set_shell_strength(MeshInstance3D* shell, float strength) {
     if (auto* mat = dynamic_cast<ShaderMaterial*>(shell->material.get())) mat->set_param("strength", strength);
 }
 
+void PowerFx::fit_shell(MeshInstance3D* shell, float scale) {
+    if (!shell || shell->scale().x == scale) return;
+    shell->set_scale(glm::vec3(scale));
+    shell->set_position({0.0f, scale, 0.0f});
+}
+
 float PowerFx::shell_strength(const MeshInstance3D* shell) {
     const auto* mat = shell ? dynamic_cast<const ShaderMaterial*>(shell->material.get()) : nullptr;
     if (!mat) return 0.0f;

@@ -35,6 +35,8 @@ public:
     // A rim-glow capsule around the fighter, 1 m up, at strength 0.
     static MeshInstance3D* make_shell(Fighter& f, const Color& color);
     static void set_shell_strength(MeshInstance3D* shell, float strength);
+    // Sizes the shell to a body drawn at `scale` (a titan grows inside it).
+    static void fit_shell(MeshInstance3D* shell, float scale);
     static float shell_strength(const MeshInstance3D* shell);
     // A point light of the colour, energy 0, range 7, 1.1 m above the fighter.
     static OmniLight3D* make_glow(Fighter& f, const Color& color);

@@ -67,7 +67,7 @@ protected:
         core.shell()->set_visible(false);
         const Image no_shell = redraw();
         core.shell()->set_visible(true);
-        EXPECT_GT(changed_share(full, no_shell, chest_px(), 40), 0.05) << what << ": shell";
+        EXPECT_GT(changed_share(full, no_shell, chest_px(), 80), 0.05) << what << ": shell";
 
         ASSERT_FALSE(core.ribbons().empty());
         for (const Weak<RibbonTrail>& r : core.ribbons())

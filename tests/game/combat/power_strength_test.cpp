@@ -5,6 +5,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "engine/render/mesh_instance.h"
 #include "game/combat/power_strength.h"
 #include "game/world/built_piece.h"
 #include "game/world/destructible.h"
@@ -66,6 +67,9 @@ TEST(PowerStrength, ChargingBrakesAndGrowsTheTitanThenItFightsSlowerAndTougher) 
     EXPECT_DOUBLE_EQ(f.resist_extra, 0.35);
     EXPECT_DOUBLE_EQ(f.speed_mult_extra, 0.9);
     EXPECT_EQ(core.ribbons().size(), 2u);
+    s.steps(1);
+    ASSERT_NE(core.shell(), nullptr);
+    EXPECT_FLOAT_EQ(core.shell()->scale().y, PowerStrength::MAX_SCALE);  // the shell grows with the body
     const DamageResult r = f.take_damage(40.0, nullptr, f.global_position());
     EXPECT_DOUBLE_EQ(r.dealt, 26.0);
 }
