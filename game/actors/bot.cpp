@@ -382,6 +382,7 @@ LootItem* Bot::find_loot(Match& m, float radius) {
         const LootType type = item->data.type;
         if ((type == LootType::weapon || type == LootType::special) && !free_slot && real) continue;
         if (type == LootType::heal && !free_slot) continue;
+        if (type == LootType::orb && !real) continue;  // a gun first: an orb is no way to fight
         if (blacklisted(item->id())) continue;
         best = item;
         best_d2 = d2;
