@@ -49,7 +49,7 @@ void Pet::fetch(Fighter& o, double dt) {
 void Pet::sonar(Fighter& o) {
     if (!due(SONAR_EVERY)) return;
     trait_t_ = 0.0;
-    const double now = tree() ? tree()->real_time() : 0.0;
+    const double now = tree() ? tree()->sim_time() : 0.0;
     int n = 0;
     for (Fighter* f : Damage::fighters()) {
         if (!f || !o.is_hostile_to(*f) ||

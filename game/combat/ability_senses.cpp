@@ -20,8 +20,8 @@ namespace zd::game {
 bool Abilities::Scan::use() {
     Fighter& f = *owner_f;
     const double r = radius();
-    // Seconds of the real clock: a reveal lasts its time even while the game is slowed.
-    const double until = tree()->real_time() + stat("duration", 5.0);
+    // Simulated seconds, like every reveal: the HUD and the minimap compare it with the step clock.
+    const double until = tree()->sim_time() + stat("duration", 5.0);
     last_revealed = 0;
     for (Fighter* other : Damage::fighters()) {
         if (other == &f || !other->alive) continue;

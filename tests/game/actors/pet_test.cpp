@@ -291,7 +291,7 @@ TEST(Pet, SonarRevealsEnemiesWithin60MetresEvery40SecondsOfLivingTime) {
     ASSERT_EQ(s.banners.size(), 1u);
     EXPECT_EQ(s.banners[0], "BUDDY BOT|3 enemies nearby");
     EXPECT_TRUE(s.heard("scan"));
-    const double now = s.tree.real_time();
+    const double now = s.tree.sim_time();
     for (Fighter* f : s.game.demo_fighters) {
         if (f == s.owner || f == &far)
             EXPECT_EQ(f->revealed_until, 0.0);

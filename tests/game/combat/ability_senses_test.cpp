@@ -30,10 +30,10 @@ TEST(Scan, RevealsOtherLivingFightersInItsRadiusForFiveRealSeconds) {
         title = t;
         subtitle = sub;
     });
-    s.tree.set_time_scale(0.25);  // slowed time: the reveal is still 5 s of the real clock
+    s.tree.set_time_scale(0.25);  // slowed time: the real clock runs ahead of the step clock
     s.steps(3);
     ASSERT_TRUE(scan.try_use());
-    EXPECT_DOUBLE_EQ(near.revealed_until, s.tree.real_time() + 5.0);
+    EXPECT_DOUBLE_EQ(near.revealed_until, s.tree.sim_time() + 5.0);
     EXPECT_EQ(far.revealed_until, 0.0);
     EXPECT_EQ(dead.revealed_until, 0.0);
     EXPECT_EQ(f.revealed_until, 0.0);
