@@ -13,6 +13,7 @@
 #include "game/combat/consumable_weapon.h"
 #include "game/combat/gun_weapon.h"
 #include "game/combat/pickaxe_weapon.h"
+#include "game/combat/power_core.h"
 #include "game/combat/tracker_weapon.h"
 #include "game/combat/weapon.h"
 #include "game/core/db.h"
@@ -103,6 +104,7 @@ void gather_player(const HudGatherInput& in, const Fighter& f, HudPlayer& p) {
         HudWeapon hw = read_hud_info(info);
         if (const auto* gun = dynamic_cast<const GunWeapon*>(w)) hw.mag_size = gun->tuning().mag_size;
         hw.core = power_core_of(w->item_id);
+        if (const auto* core = dynamic_cast<const PowerCore*>(w)) hw.cooldown_left = core->cooldown_left;
         p.weapon = std::move(hw);
         // The lock target is the weapon's weak handle: a fighter that is gone or down draws no lock.
         const auto* tracker = dynamic_cast<const TrackerWeapon*>(w);
@@ -211,7 +213,6 @@ HudWeapon read_hud_info(const Record& info) {
     w.energy = rec_num(info, "energy", 1.0);
     w.cooldown = rec_num(info, "cooldown");
     w.remaining = rec_num(info, "remaining");
-    w.cooldown_left = rec_num(info, "cooldown_left");
     w.wood = static_cast<int>(rec_int(info, "wood"));
     if (rec_bool(info, "power"))
         w.kind = HudWeapon::Kind::power;

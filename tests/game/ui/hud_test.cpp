@@ -13,6 +13,7 @@
 #include "game/actors/fighter.h"
 #include "game/combat/abilities.h"
 #include "game/combat/ability.h"
+#include "game/combat/power_core.h"
 #include "game/combat/tracker_weapon.h"
 #include "game/combat/weapon_factory.h"
 #include "game/core/db.h"
@@ -342,6 +343,22 @@ TEST_F(HudMatch, AbilityBadgesReadTheFighterAbilities) {
     EXPECT_EQ(badges[0].name, player->abilities[0]->display_name);
     EXPECT_EQ(badges[0].cooldown_left, 0.0);
     EXPECT_GT(badges[1].cooldown_frac, 0.0);
+}
+
+TEST_F(HudMatch, APowerCoreCoolingDownShowsItsSecondsAndADarkSlot) {
+    tree.root()->add<Db>();
+    player->set_slot(4, WeaponFactory::create("core_speed", *player));
+    player->select_slot(4);
+    auto* core = dynamic_cast<PowerCore*>(player->current_weapon());
+    ASSERT_NE(core, nullptr);
+    core->state = CoreState::cooldown;
+    core->cooldown_left = 7.2;
+    frame();
+    ASSERT_TRUE(hud->state().player.weapon);
+    EXPECT_EQ(hud->state().player.weapon->kind, HudWeapon::Kind::power);
+    EXPECT_EQ(hud->state().player.weapon->core, "speed");
+    EXPECT_DOUBLE_EQ(hud->state().player.weapon->cooldown_left, 7.2);
+    EXPECT_TRUE(hud->state().player.slots[4].cooling);
 }
 
 TEST_F(HudMatch, DrawsInOneStreamWithValidNumbers) {
