@@ -136,6 +136,12 @@ std::string Economy::buy_pack(const std::string& pack_id) {
 }
 
 RewardBreakdown Economy::apply_match_result(int kills, int place, double seconds, double damage) {
+    const RewardBreakdown r = book_match_result(kills, place, seconds, damage);
+    Save::get().save_game();
+    return r;
+}
+
+RewardBreakdown Economy::book_match_result(int kills, int place, double seconds, double damage) {
     seconds = match_figure("seconds", seconds);
     damage = match_figure("damage", damage);
     const RewardBreakdown r = match_reward(kills, place, seconds);
@@ -146,9 +152,10 @@ RewardBreakdown Economy::apply_match_result(int kills, int place, double seconds
     save.add_stat("damage", damage);
     save.add_stat("playtime", seconds);
     if (place == 1) save.add_stat("wins", 1);
-    Record& stats = save.data["stats"];
-    stats["best_place"] = std::min<std::int64_t>(rec_int(stats, "best_place", 99), place);
-    save.save_game();
+    if (place >= 1) {
+        Record& stats = save.data["stats"];
+        stats["best_place"] = std::min<std::int64_t>(rec_int(stats, "best_place", 99), place);
+    }
     return r;
 }
 

@@ -75,8 +75,11 @@ public:
     // Message texts, "" on success.
     std::string buy(const std::string& id);
     std::string buy_pack(const std::string& pack_id);
-    // Books a finished match into the profile and writes it.
+    // Books a finished match into the profile and writes it. A place of 0 is no placing (the
+    // practice range): no win, no placement tokens, the best placing unchanged.
     RewardBreakdown apply_match_result(int kills, int place, double seconds, double damage);
+    // The same without writing the profile, for a caller that books more and then writes once.
+    RewardBreakdown book_match_result(int kills, int place, double seconds, double damage);
     // An administrator gets token packs for free.
     bool test_mode() const;
 

@@ -93,9 +93,10 @@ std::int64_t match_xp(int kills, int place, double seconds, bool win) {
     const double secs = std::isfinite(seconds) ? std::max(seconds, 0.0) : 0.0;
     std::int64_t xp = 60 + 25 * static_cast<std::int64_t>(kills) +
                       static_cast<std::int64_t>(std::floor(secs * 15.0 / 60.0));
-    if (place <= 3)
+    // A place below 1 is no placing (the practice range).
+    if (place >= 1 && place <= 3)
         xp += 60;
-    else if (place <= 10)
+    else if (place >= 1 && place <= 10)
         xp += 30;
     if (win) xp += 150;
     return xp;
@@ -143,10 +144,14 @@ void fake_today(std::string key) {
 }
 
 void ensure_quests() {
+    if (draw_stale_quests()) Save::get().save_game();
+}
+
+bool draw_stale_quests() {
     Record& p = progress_record();
     const std::string today = today_key();
     const Record* held = rec_find(p, "quests");
-    if (rec_str(p, "quest_day") == today && held && held->is_object() && !held->empty()) return;
+    if (rec_str(p, "quest_day") == today && held && held->is_object() && !held->empty()) return false;
 
     p["quest_day"] = today;
     p["quest_progress"] = Record::object();
@@ -160,7 +165,7 @@ void ensure_quests() {
         pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(at));
     }
     p["quests"] = drawn;
-    Save::get().save_game();
+    return true;
 }
 
 std::vector<QuestStatus> quests() {
@@ -199,7 +204,7 @@ std::int64_t claim_quest(const std::string& id) {
 }
 
 void record_match(const Record& stats) {
-    ensure_quests();
+    draw_stale_quests();
     Record& p = progress_record();
     Record& amounts = sub_record(p, "quest_progress");
     for (auto it = p["quests"].begin(); it != p["quests"].end(); ++it) {

@@ -87,6 +87,8 @@ void fake_today(std::string key);
 
 // Draws today's quests when the stored ones are of another day, and then writes the profile.
 void ensure_quests();
+// The same draw without writing the profile; whether it drew.
+bool draw_stale_quests();
 std::vector<QuestStatus> quests();
 // The tokens paid for a done, unclaimed quest of today; 0 and no change otherwise.
 std::int64_t claim_quest(const std::string& id);

@@ -191,6 +191,7 @@ bool Save::save_game() {
         logf("Could not write save file: {} ({})", path_, why);
         return false;
     }
+    ++writes_;
     return true;
 }
 

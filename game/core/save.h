@@ -38,6 +38,8 @@ public:
     void load_game();
     // Writes the whole document; false (with the warning) when the file could not be written.
     bool save_game();
+    // Writes of the file so far (tests count them).
+    int writes() const { return writes_; }
     void reset();
     static Record default_data();
 
@@ -89,6 +91,7 @@ private:
     CredentialStore credentials_;
     os::FileLock lock_;  // held from the load on: one copy of the game writes a profile
     bool write_blocked_ = false;
+    int writes_ = 0;
 };
 
 }  // namespace zd::game

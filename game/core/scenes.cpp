@@ -13,7 +13,7 @@ const std::array<SceneEntry, 12>& scenes() {
         {"shop", "game/ui/shop", nullptr},
         {"inventory", "game/ui/inventory", nullptr},
         {"customize", "game/ui/customize_screen", [] { return std::make_unique<CustomizeScreen>(); }},
-        {"match", "game/world/match", [] { return std::make_unique<Match>(); }},
+        {"match", "game/world/match", [] { return std::make_unique<Match>(Match::Setup::world); }},
         {"results", "game/ui/results_screen", [] { return std::make_unique<ResultsScreen>(); }},
         {"lobby", "game/net/lobby", nullptr},
         {"soccer", "game/ui/soccer_hub", nullptr},

@@ -9,7 +9,16 @@ target_sources(zd_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/loot_item.cpp
   ${CMAKE_CURRENT_LIST_DIR}/loot_pickup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/match.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/match_args.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/match_bounty.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/match_build.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/match_flow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/match_leave.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/match_loading.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/match_pause.cpp
   ${CMAKE_CURRENT_LIST_DIR}/match_queries.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/match_roster.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/match_settle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mesh_util.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pois.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pois_layouts.cpp

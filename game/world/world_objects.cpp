@@ -191,6 +191,10 @@ WorldObjects::BountyBoard::BountyBoard() : Interactable("BountyBoard") {
     radius = 3.4f;
 }
 
+void WorldObjects::BountyBoard::use(Fighter& f) {
+    if (Match* m = Match::running()) m->post_bounty(f);
+}
+
 // Healing spring
 
 WorldObjects::Spring::Spring() : Node3D("Spring") {}

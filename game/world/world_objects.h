@@ -67,6 +67,8 @@ struct WorldObjects {
     public:
         BountyBoard();
         void setup(const glm::vec3& pos) { set_position(pos); }
+        // Posts the match's bounty.
+        void use(Fighter& f) override;
     };
 
     // Heals fighters standing in it: 7 health and 2 shield a second.

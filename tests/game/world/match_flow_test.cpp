@@ -1,0 +1,207 @@
+// What a loaded battle royale does with deaths and its end, and what leaving pays: placings in
+// the order of deaths, the winner, the bounty, the settlement written once, the practice range
+// without placings, loadouts cut to what fits.
+#include <gtest/gtest.h>
+
+#include "engine/core/scene_tree.h"
+#include "game/actors/fighter.h"
+#include "game/combat/weapon.h"
+#include "game/core/save.h"
+#include "game/world/match_settle.h"
+#include "match_stage.h"
+
+namespace zd::game::test {
+namespace {
+
+class MatchFlowTest : public MatchStage {
+protected:
+    // A loaded battle royale with `extra` more fighters, everyone dropped from the bus.
+    Match& battle(int extra) {
+        Match& m = open({{"mode", "br"}, {"cfg", {{"seed", 3}}}});
+        load(m);
+        for (int i = 0; i < extra; ++i) {
+            auto* f = m.fighters_root->add<Fighter>("Rival");
+            f->display_name = "Rival " + std::to_string(i + 1);
+            m.enlist(*f);
+            f->on_bus = true;
+        }
+        steps(60);
+        for (Fighter* f : m.fighters)
+            if (f->on_bus) m.jump_from_bus(*f);
+        return m;
+    }
+    static void kill(Fighter& f, Fighter* by = nullptr) {
+        DamageOptions opt;
+        opt.ignore_shield = true;
+        f.take_damage(10000.0, by, f.global_position(), opt);
+    }
+    Fighter& rival(Match& m, int i) { return *m.fighters[static_cast<std::size_t>(i + 1)]; }
+};
+
+TEST_F(MatchFlowTest, DeathsArePlacedInTheirOrderAndTheLastStandingWins) {
+    Match& m = battle(2);
+    steps(300);  // past the first 5 s
+    kill(rival(m, 0), m.player);
+    kill(rival(m, 1));
+    EXPECT_EQ(m.place_of(rival(m, 0)), 3);
+    EXPECT_EQ(m.place_of(rival(m, 1)), 2);
+    ASSERT_EQ(feed.size(), 2u);
+    EXPECT_EQ(feed[0], "You eliminated Rival 1");
+    EXPECT_EQ(feed[1], "Rival 2 was lost to the storm");
+    EXPECT_TRUE(has_banner("ELIMINATION"));
+    tree.step();
+    EXPECT_EQ(m.state, MatchState::over);
+    EXPECT_EQ(m.winner.get(), m.player);
+    EXPECT_EQ(m.place_of(*m.player), 1);
+    EXPECT_TRUE(has_banner("VICTORY ROYALE"));
+
+    const int writes = Save::get().writes();
+    Weak<Node> alive(&m);
+    ASSERT_TRUE(steps_until([&] { return game->current_name == "results"; }, 600));
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(Save::get().writes(), writes + 1) << "the profile is written once";
+    ASSERT_TRUE(game->last_result);
+    EXPECT_EQ(game->last_result->place, 1);
+    EXPECT_EQ(game->last_result->eliminations, 1);
+    EXPECT_EQ(rec_int(Save::get().data["stats"], "wins"), 1);
+}
+
+TEST_F(MatchFlowTest, TheLastTwoDyingInOneStepLeaveNoWinner) {
+    Match& m = battle(1);
+    steps(300);
+    kill(rival(m, 0));
+    kill(*m.player);
+    EXPECT_EQ(m.place_of(rival(m, 0)), 2);
+    EXPECT_EQ(m.place_of(*m.player), 1);
+    EXPECT_TRUE(has_banner("ELIMINATED"));
+    tree.step();
+    EXPECT_EQ(m.state, MatchState::over);
+    EXPECT_EQ(m.winner.get(), nullptr);
+}
+
+TEST_F(MatchFlowTest, NoMatchEndsInItsFirstFiveSeconds) {
+    Match& m = open({{"mode", "br"}});
+    load(m);
+    EXPECT_EQ(m.alive_count(), 1);
+    ASSERT_TRUE(steps_until([&] { return m.state == MatchState::over; }, 600));
+    EXPECT_GT(m.time, Match::MIN_END_TIME);
+    EXPECT_LT(m.time, Match::MIN_END_TIME + 0.1);
+}
+
+TEST_F(MatchFlowTest, TheBountyGoesToTheFighterWithMostEliminationsAndPaysItsHunter) {
+    Match& m = battle(3);
+    m.post_bounty(*m.player);
+    EXPECT_TRUE(has_banner("BOUNTY BOARD"));
+    EXPECT_FALSE(m.bounty_target);
+    m.player->kills = 4;  // the reader's own count does not count
+    rival(m, 1).kills = 2;
+    rival(m, 2).kills = 2;
+    m.post_bounty(*m.player);
+    EXPECT_EQ(m.bounty_target.get(), &rival(m, 1)) << "the first of a tie";
+    EXPECT_TRUE(has_banner("WANTED: RIVAL 2"));
+    const auto tokens = Save::get().tokens();
+    kill(rival(m, 1), m.player);
+    EXPECT_FALSE(m.bounty_target);
+    EXPECT_EQ(Save::get().tokens(), tokens + Match::BOUNTY_REWARD);
+    EXPECT_TRUE(has_banner("BOUNTY CLAIMED"));
+    // A target lost to the storm stays posted.
+    m.post_bounty(*m.player);
+    kill(rival(m, 2));
+    EXPECT_EQ(m.bounty_target.get(), &rival(m, 2));
+}
+
+TEST_F(MatchFlowTest, LeavingThePracticeRangeRecordsNoPlacingAndNoWin) {
+    Match& m = open({{"mode", "practice"}});
+    load(m);
+    const Record stats_before = Save::get().data["stats"];
+    steps(60 * 60 + 10);  // a minute of practice
+    m.player->kills = 2;
+    const auto tokens = Save::get().tokens();
+    m.finish_and_leave();
+    m.finish_and_leave();  // a second press pays nothing more
+    ASSERT_TRUE(game->last_result);
+    const MatchResult& r = *game->last_result;
+    EXPECT_EQ(r.place, 0);
+    EXPECT_EQ(r.win, 0);
+    // Participation, two eliminations and a minute.
+    EXPECT_EQ(r.total, 20 + 2 * 25 + 12);
+    EXPECT_EQ(Save::get().tokens(), tokens + r.total);
+    EXPECT_EQ(r.xp, 60 + 2 * 25 + 15) << "no placing bonus, no win";
+    const Record& stats = Save::get().data["stats"];
+    EXPECT_EQ(rec_int(stats, "wins"), rec_int(stats_before, "wins"));
+    EXPECT_EQ(rec_int(stats, "best_place"), rec_int(stats_before, "best_place", 99));
+    EXPECT_EQ(rec_int(stats, "matches"), rec_int(stats_before, "matches") + 1);
+}
+
+TEST_F(MatchFlowTest, AWinWithThreeEliminationsAfterTenMinutesPays415TokensAnd495Xp) {
+    const auto tokens = Save::get().tokens();
+    const int writes = Save::get().writes();
+    MatchOutcome o;
+    o.place = 1;
+    o.eliminations = 3;
+    o.seconds = 600.0;
+    o.damage = 420.0;
+    o.chests = 2;
+    const MatchResult r = settle_match(o);
+    EXPECT_EQ(r.total, 415);
+    EXPECT_EQ(r.win, 200);
+    EXPECT_EQ(r.xp, 495);
+    EXPECT_EQ(r.kills, 3);
+    EXPECT_EQ(r.tokens_now, tokens + 415);
+    EXPECT_EQ(Save::get().writes(), writes + 1);
+    const Record& stats = Save::get().data["stats"];
+    EXPECT_EQ(rec_int(stats, "wins"), 1);
+    EXPECT_EQ(rec_int(stats, "best_place"), 1);
+    EXPECT_EQ(rec_int(stats, "kills"), 3);
+    // Capture the flag pays eliminations and three per capture; the arena its goals.
+    EXPECT_EQ(reward_count({.mode = "ctf", .eliminations = 4, .captures = 2}), 10);
+    EXPECT_EQ(reward_count({.mode = "arena", .eliminations = 4, .goals = 1}), 1);
+}
+
+TEST_F(MatchFlowTest, ALoadoutFillsThreeSlotsAndMakesNothingItCannotPlace) {
+    Match& m = open({{"mode", "practice"}});
+    load(m);
+    Fighter& f = *m.player;
+    const Record ld = {{"name", "Four"},
+                       {"weapons", {"ar", "smg", "shotgun", "sniper"}},
+                       {"abilities", {"dash", "blink", "grapple"}}};
+    m.equip_loadout(f, &ld, true);
+    steps(1);  // released weapons leave at the frame's end
+    ASSERT_NE(f.slot(1), nullptr);
+    EXPECT_EQ(f.slot(1)->item_id, "ar");
+    EXPECT_EQ(f.slot(2)->item_id, "smg");
+    EXPECT_EQ(f.slot(3)->item_id, "shotgun");
+    EXPECT_EQ(f.selected, 1);
+    int weapons = 0;
+    for (std::size_t i = 0; i < f.child_count(); ++i) weapons += dynamic_cast<Weapon*>(f.child(i)) ? 1 : 0;
+    EXPECT_EQ(weapons, 4) << "the pickaxe and three weapons; the sniper was never made";
+    // Untrusted, only what the profile owns: a fresh profile owns the pistol alone.
+    const Record owned = {{"weapons", {"ar", "pistol", ""}}};
+    m.equip_loadout(f, &owned, false);
+    EXPECT_EQ(f.slot(1)->item_id, "pistol");
+    // A loadout of the wrong shape gives the pickaxe.
+    auto* fresh = m.fighters_root->add<Fighter>("Fresh");
+    const Record odd = {{"weapons", 5}};
+    m.equip_loadout(*fresh, &odd, true);
+    EXPECT_NE(fresh->slot(0), nullptr);
+    EXPECT_EQ(fresh->slot(1), nullptr);
+    EXPECT_EQ(fresh->selected, 0);
+}
+
+TEST_F(MatchFlowTest, AMatchLeftInsideItsOwnSignalStaysUntilTheFrameEnds) {
+    Match& m = battle(1);
+    Weak<Node> alive(&m);
+    bool was_alive = false;
+    m.player->died.connect(game, [&](Fighter&, Fighter*) {
+        game->go_to("menu", Record::object(), true);
+        was_alive = static_cast<bool>(alive);
+    });
+    kill(*m.player);
+    EXPECT_TRUE(was_alive);
+    EXPECT_TRUE(alive) << "freed at the frame's end, not during the signal";
+    tree.step();
+    EXPECT_FALSE(alive);
+}
+
+}  // namespace
+}  // namespace zd::game::test
