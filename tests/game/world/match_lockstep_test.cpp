@@ -1,0 +1,45 @@
+// Two headless battle royales with one seed: a hash of every fighter's position, health and
+// slots, taken every 60 steps, agrees to the match's last step; another seed plays otherwise.
+#include <gtest/gtest.h>
+
+#include "engine/core/state_hash.h"
+#include "game/actors/fighter.h"
+#include "match_stage.h"
+
+namespace zd::game::test {
+namespace {
+
+class MatchLockstepTest : public MatchStage {
+protected:
+    static constexpr int EVERY = 60;
+    static constexpr int MAX_STEPS = 60 * 60 * 4;  // a bound; a match ends well before
+
+    // The hashes of one match with this seed, from its first fixed step after loading to its end.
+    std::vector<std::uint64_t> play(std::uint64_t seed) {
+        Match& m = open({{"mode", "br"}, {"cfg", {{"seed", seed}}}});
+        load(m);
+        std::vector<std::uint64_t> hashes;
+        for (int step = 0; step < MAX_STEPS && m.state != MatchState::over; ++step) {
+            tree.step();
+            if (step % EVERY != 0) continue;
+            StateHash h;
+            for (const Fighter* f : m.fighters) f->hash_state(h);
+            hashes.push_back(h.value());
+        }
+        EXPECT_EQ(m.state, MatchState::over);
+        game->go_to("menu", Record::object(), true);
+        tree.step();
+        return hashes;
+    }
+};
+
+TEST_F(MatchLockstepTest, OneSeedPlaysTheSameMatchToItsLastStep) {
+    const std::vector<std::uint64_t> a = play(21), b = play(21), c = play(22);
+    ASSERT_FALSE(a.empty());
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "they part after step " << i * EVERY;
+    EXPECT_NE(a, c);
+}
+
+}  // namespace
+}  // namespace zd::game::test
