@@ -15,7 +15,7 @@
 
 #include "engine/core/scene_tree.h"
 #include "engine/ui/control.h"
-#include "game/actors/fighter.h"
+#include "game/actors/player.h"
 #include "game/core/boot.h"
 #include "game/core/game.h"
 #include "game/world/match.h"
@@ -37,7 +37,8 @@ struct Placing {
 int main(int argc, char** argv) {
     const std::uint64_t seed = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1;
     // A profile of its own, so a run never touches the player's.
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zd_match_run_" + std::to_string(seed));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zd_match_run_" + std::to_string(seed));
     std::filesystem::create_directories(dir);
     ::setenv("ZD_SAVE", (dir / "save.json").c_str(), 1);
     ::setenv("ZD_DATA_DIR", dir.c_str(), 1);
@@ -74,8 +75,10 @@ int main(int argc, char** argv) {
     }
     const auto t_end = WallClock::now();
     const std::uint64_t steps = tree.physics_step_count() - first_step;
-    std::stable_sort(placings.begin(), placings.end(), [](const Placing& a, const Placing& b) { return a.place < b.place; });
-    for (const Placing& p : placings) std::printf("place=%d name=%s kills=%d\n", p.place, p.name.c_str(), p.kills);
+    std::stable_sort(placings.begin(), placings.end(),
+                     [](const Placing& a, const Placing& b) { return a.place < b.place; });
+    for (const Placing& p : placings)
+        std::printf("place=%d name=%s kills=%d\n", p.place, p.name.c_str(), p.kills);
     const double wall_s = std::chrono::duration<double>(t_end - t0).count();
     const double play_us = std::chrono::duration<double, std::micro>(t_end - t_play).count();
     const double per = steps && fighters ? play_us / static_cast<double>(steps * fighters) : 0.0;

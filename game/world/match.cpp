@@ -1,7 +1,7 @@
 #include "game/world/match.h"
 
 #include "engine/core/scene_tree.h"
-#include "game/actors/fighter.h"
+#include "game/actors/player.h"
 #include "game/core/fx.h"
 #include "game/core/game.h"
 #include "game/world/destructible.h"
@@ -29,6 +29,10 @@ const char* match_state_name(MatchState s) {
 Match::Match(Setup setup) : Node3D("Match"), setup_(setup) {}
 
 Match::~Match() = default;
+
+const Fighter* Match::Link::local_player() const {
+    return match.player;
+}
 
 void Match::enter_tree() {
     Node3D::enter_tree();

@@ -32,11 +32,13 @@ class WorldEnvironment;
 
 namespace zd::game {
 
+class Builder;
 class Fighter;
 class Interactable;
 class Loot;
 class MatchLoading;
 class MatchPause;
+class Player;
 class Pois;
 class Props;
 class Storm;
@@ -89,12 +91,13 @@ public:
 
     // Every fighter of the match, living or dead, in the order they joined it.
     std::vector<Fighter*> fighters;
-    Fighter* player = nullptr;  // the local fighter
+    Player* player = nullptr;  // the local fighter
     Terrain* terrain = nullptr;
     Props* props = nullptr;
     Pois* pois = nullptr;
     Loot* loot = nullptr;
     Storm* storm = nullptr;
+    Builder* builder = nullptr;       // the player's build tool (none on a dedicated server)
     Node3D* objects = nullptr;        // "Objects": the usable objects and fixtures
     Node3D* fighters_root = nullptr;  // "Fighters"
     // Usable objects in registration order; an object's network id is its index here.
@@ -176,7 +179,7 @@ private:
         explicit Link(Match& m) : match(m) {}
         Match& match;
         const Terrain* terrain() const override { return match.terrain; }
-        const Fighter* local_player() const override { return match.player; }
+        const Fighter* local_player() const override;
         void drop_items_of(Fighter& f) override { match.drop_items_of(f); }
         int net_id_of(const Fighter&) const override { return -1; }
     };

@@ -16,11 +16,12 @@
 #include "engine/render/mesh_instance.h"
 #include "engine/render/world_environment.h"
 #include "engine/ui/control.h"
-#include "game/actors/fighter.h"
+#include "game/actors/player.h"
 #include "game/combat/weapon_models.h"
 #include "game/core/fx.h"
 #include "game/core/game.h"
 #include "game/core/sfx.h"
+#include "game/world/builder.h"
 #include "game/world/loot.h"
 #include "game/world/match.h"
 #include "game/world/match_loading.h"
@@ -196,6 +197,9 @@ void Match::make_interface() {
     if (config.net == "dedicated") return;
     hud_layer = add<ui::CanvasLayer>(HUD_LAYER);
     hud_layer->set_name("HudLayer");
+    builder = add<Builder>();
+    builder->setup(*player);
+    player->builder = builder;
     pause_ = add<MatchPause>(*this);
 }
 

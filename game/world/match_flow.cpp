@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "engine/os/env.h"
-#include "game/actors/fighter.h"
+#include "game/actors/player.h"
 #include "game/core/fx.h"
 #include "game/core/game.h"
 #include "game/core/sfx.h"
@@ -74,6 +74,7 @@ void Match::jump_from_bus(Fighter& f) {
     f.start_drop(bus_pos - glm::vec3(0.0f, BUS_HANG, 0.0f), bus_dir);
     if (&f == player) {
         state = MatchState::play;
+        player->pitch = -0.6f;
         if (Sfx* sfx = Sfx::ptr()) sfx->play("glide_open", -6.0);
         if (Fx* fx = Fx::ptr())
             fx->show_banner("DROPPING IN", "W dive - S slow - your glider opens automatically", WHITE);

@@ -3,7 +3,7 @@
 #include "engine/app/app.h"
 #include "engine/app/window.h"
 #include "engine/core/scene_tree.h"
-#include "game/actors/fighter.h"
+#include "game/actors/player.h"
 #include "game/core/game.h"
 #include "game/world/match.h"
 #include "game/world/match_pause.h"

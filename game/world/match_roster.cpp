@@ -2,7 +2,7 @@
 // the player's spot with the chest, the shrine and the loot around it.
 #include <cmath>
 
-#include "game/actors/fighter.h"
+#include "game/actors/player.h"
 #include "game/combat/weapon.h"
 #include "game/combat/weapon_factory.h"
 #include "game/core/db.h"
@@ -40,12 +40,12 @@ std::vector<std::string> loadout_ids(const Record* loadout, const char* key, int
 }  // namespace
 
 void Match::spawn_fighters() {
-    auto made = std::make_unique<Fighter>("Player");
-    made->display_name = config.online() ? rec_str(Save::get().setting("player_name"), "", "Player") : "You";
-    made->is_player = true;
+    auto made = std::make_unique<Player>();
+    if (config.online())
+        made->display_name = rec_str(Record{{"n", Save::get().setting("player_name")}}, "n", "Player");
     if (Db* db = Db::ptr())
         made->set_look(db->player_look(), db->player_overrides(), Save::get().equipped("run"));
-    player = static_cast<Fighter*>(fighters_root->add_child(std::move(made)));
+    player = static_cast<Player*>(fighters_root->add_child(std::move(made)));
     enlist(*player);
     equip_loadout(*player);
     player->on_bus = true;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_tree.h"
-#include "game/actors/fighter.h"
+#include "game/actors/player.h"
 #include "game/combat/weapon.h"
 #include "game/core/save.h"
 #include "game/world/match_settle.h"

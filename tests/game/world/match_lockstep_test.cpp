@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/state_hash.h"
-#include "game/actors/fighter.h"
+#include "game/actors/player.h"
 #include "match_stage.h"
 
 namespace zd::game::test {

@@ -2,7 +2,7 @@
 // loading screen, the bus and the drop, leaving at any time.
 #include <gtest/gtest.h>
 
-#include "game/actors/fighter.h"
+#include "game/actors/player.h"
 #include "game/world/loot.h"
 #include "game/world/storm.h"
 #include "game/world/terrain.h"
