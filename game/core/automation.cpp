@@ -15,6 +15,7 @@
 #include "engine/ui/text_entry.h"
 #include "game/core/game.h"
 #include "game/core/save.h"
+#include "game/world/match_automation.h"
 
 namespace zd::game {
 namespace {
@@ -163,6 +164,7 @@ void expose_automation(script::LuaScript& script, Game& game) {
     });
 
     script.expose("log", [](script::Call& c) { log_line(c.str(1)); });
+    expose_match_automation(script);
 }
 
 }  // namespace zd::game

@@ -34,6 +34,7 @@ namespace zd::game {
 
 class Builder;
 class Fighter;
+class Hud;
 class Interactable;
 class Loot;
 class MatchLoading;
@@ -103,9 +104,9 @@ public:
     // Usable objects in registration order; an object's network id is its index here.
     std::vector<Interactable*> interactables;
     BuildCells build_cells;
-    // The HUD's place: an interface layer above the 3D view, made with the world (not on a
-    // dedicated server). The HUD builds itself into it.
+    // The HUD, on an interface layer of its own above the 3D view (none on a dedicated server).
     Node* hud_layer = nullptr;
+    Hud* hud = nullptr;
 
     Weak<Fighter> winner;
     Weak<Fighter> bounty_target;

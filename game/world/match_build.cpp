@@ -21,6 +21,7 @@
 #include "game/core/fx.h"
 #include "game/core/game.h"
 #include "game/core/sfx.h"
+#include "game/ui/hud.h"
 #include "game/world/builder.h"
 #include "game/world/loot.h"
 #include "game/world/match.h"
@@ -197,6 +198,10 @@ void Match::make_interface() {
     if (config.net == "dedicated") return;
     hud_layer = add<ui::CanvasLayer>(HUD_LAYER);
     hud_layer->set_name("HudLayer");
+    auto made = std::make_unique<Hud>();
+    made->mt = this;
+    made->leave_match = [this] { finish_and_leave(); };
+    hud = static_cast<Hud*>(hud_layer->add_child(std::move(made)));
     builder = add<Builder>();
     builder->setup(*player);
     player->builder = builder;

@@ -10,6 +10,7 @@ target_sources(zd_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/loot_pickup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/match.cpp
   ${CMAKE_CURRENT_LIST_DIR}/match_args.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/match_automation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/match_bounty.cpp
   ${CMAKE_CURRENT_LIST_DIR}/match_build.cpp
   ${CMAKE_CURRENT_LIST_DIR}/match_flow.cpp
