@@ -162,7 +162,7 @@ void Match::on_fighter_died(Fighter& victim, Fighter* killer) {
         killer_for_cam = killer;
         if (Sfx* sfx = Sfx::ptr()) sfx->play("lose", -4.0);
         if (fx) fx->show_banner("ELIMINATED", fmt::format("You placed #{}", place), Kit::BAD);
-    } else if (killer == player && fx) {
+    } else if (killer && killer == player && fx) {
         fx->show_banner("ELIMINATION", fmt::format("{}  -  {} alive", victim.display_name, alive_count()),
                         Kit::ACCENT);
     }
