@@ -200,6 +200,11 @@ private:
 
     // match_roster.cpp
     void spawn_fighters();
+    void spawn_bots();
+    // A skin's look from the match generator, custom skins with drawn colours.
+    Record random_look();
+    // Where a bot steers its skydive: mostly near a place, weighted by tier.
+    glm::vec3 pick_drop_goal();
     void start_practice();
 
     // match_flow.cpp

@@ -1,5 +1,6 @@
 #include "game/world/match_args.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -60,6 +61,7 @@ MatchArgs MatchArgs::read(const Record& args, const std::string& fallback_mode) 
     if (const Record* cfg = rec_find(args, "cfg"); cfg && cfg->is_object()) a.seed = read_seed(*cfg);
     a.variant = rec_str(args, "variant");
     a.team_size = static_cast<int>(rec_int(args, "team_size", 0));
+    a.bots = static_cast<int>(std::clamp<std::int64_t>(rec_int(args, "bots", a.bots), 0, a.bots));
     return a;
 }
 

@@ -16,6 +16,7 @@ struct MatchArgs {
     std::optional<std::uint64_t> seed;  // the configuration's seed; none: seeded at random
     std::string variant;                // ball arena, offline: the playlist ("" the profile's)
     int team_size = 0;                  // ball arena, offline: players per team (0 the profile's)
+    int bots = 23;  // offline battle royale: how many bots join (tests and automation ask for fewer)
 
     // `fallback_mode` is the shell's mode, used when the arguments name none.
     static MatchArgs read(const Record& args, const std::string& fallback_mode);

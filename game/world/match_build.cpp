@@ -62,6 +62,9 @@ void build_bus_model(Node3D& bus) {
 }  // namespace
 
 void Match::start_build() {
+    // Game time stands still while the world builds: nothing simulates yet, and however long
+    // the terrain's workers take, play starts on the same fixed step.
+    if (tree()) tree()->set_time_scale(0.0);
     load_status_ = "Preparing...";
     loading_ = add<MatchLoading>(mode);
     build_ = Build::sky;
@@ -133,8 +136,10 @@ void Match::advance_build() {
             make_interface();
             set_progress(1.0, "Ready!");
             build_ = Build::finish;
-            // Owned by the match: a match left meanwhile never finishes its build.
-            tree()->after(this, READY_PAUSE, [this] { finish_build(); });
+            // Owned by the match: a match left meanwhile never finishes its build. On the real
+            // clock, since game time stands still until then.
+            tree()->after(
+                this, READY_PAUSE, [this] { finish_build(); }, Clock::Real);
             break;
         case Build::finish:
         case Build::done:
@@ -209,6 +214,10 @@ void Match::make_interface() {
 }
 
 void Match::finish_build() {
+    if (Fx* fx = Fx::ptr())
+        fx->reset_time();
+    else if (tree())
+        tree()->set_time_scale(1.0);
     if (loading_) {
         loading_->queue_free();
         loading_ = nullptr;

@@ -17,8 +17,9 @@ class MatchFlowTest : public MatchStage {
 protected:
     // A loaded battle royale with `extra` more fighters, everyone dropped from the bus.
     Match& battle(int extra) {
-        Match& m = open({{"mode", "br"}, {"cfg", {{"seed", 3}}}});
+        Match& m = open({{"mode", "br"}, {"bots", 0}, {"cfg", {{"seed", 3}}}});
         load(m);
+        // Fighters that only stand, so nothing but the test decides who dies.
         for (int i = 0; i < extra; ++i) {
             auto* f = m.fighters_root->add<Fighter>("Rival");
             f->display_name = "Rival " + std::to_string(i + 1);
@@ -80,7 +81,7 @@ TEST_F(MatchFlowTest, TheLastTwoDyingInOneStepLeaveNoWinner) {
 }
 
 TEST_F(MatchFlowTest, NoMatchEndsInItsFirstFiveSeconds) {
-    Match& m = open({{"mode", "br"}});
+    Match& m = open({{"mode", "br"}, {"bots", 0}});
     load(m);
     EXPECT_EQ(m.alive_count(), 1);
     ASSERT_TRUE(steps_until([&] { return m.state == MatchState::over; }, 600));

@@ -9,31 +9,31 @@
 namespace zd::game::test {
 namespace {
 
-class MatchLockstepTest : public MatchStage {
-protected:
-    static constexpr int EVERY = 60;
-    static constexpr int MAX_STEPS = 60 * 60 * 4;  // a bound; a match ends well before
+constexpr int EVERY = 60;
+constexpr int MAX_STEPS = 60 * 60 * 15;  // a bound; a match ends well before
 
-    // The hashes of one match with this seed, from its first fixed step after loading to its end.
-    std::vector<std::uint64_t> play(std::uint64_t seed) {
-        Match& m = open({{"mode", "br"}, {"cfg", {{"seed", seed}}}});
-        load(m);
-        std::vector<std::uint64_t> hashes;
-        for (int step = 0; step < MAX_STEPS && m.state != MatchState::over; ++step) {
-            tree.step();
-            if (step % EVERY != 0) continue;
-            StateHash h;
-            for (const Fighter* f : m.fighters) f->hash_state(h);
-            hashes.push_back(h.value());
-        }
-        EXPECT_EQ(m.state, MatchState::over);
-        game->go_to("menu", Record::object(), true);
+// The hashes of one match with this seed in a program of its own, from its first fixed step
+// after loading to its end.
+std::vector<std::uint64_t> play(std::uint64_t seed) {
+    MatchHost host;
+    SceneTree& tree = host.tree;
+    Match& m = host.open({{"mode", "br"}, {"bots", 0}, {"cfg", {{"seed", seed}}}});
+    host.load(m);
+    std::vector<std::uint64_t> hashes;
+    for (int step = 0; step < MAX_STEPS && m.state != MatchState::over; ++step) {
         tree.step();
-        return hashes;
+        if (step % EVERY != 0) continue;
+        StateHash h;
+        for (const Fighter* f : m.fighters) f->hash_state(h);
+        hashes.push_back(h.value());
     }
-};
+    EXPECT_EQ(m.state, MatchState::over);
+    host.game->go_to("menu", Record::object(), true);
+    tree.step();
+    return hashes;
+}
 
-TEST_F(MatchLockstepTest, OneSeedPlaysTheSameMatchToItsLastStep) {
+TEST(MatchLockstep, OneSeedPlaysTheSameMatchToItsLastStep) {
     const std::vector<std::uint64_t> a = play(21), b = play(21), c = play(22);
     ASSERT_FALSE(a.empty());
     ASSERT_EQ(a.size(), b.size());

@@ -22,9 +22,9 @@
 
 namespace zd::game::test {
 
-class MatchStage : public ::testing::Test {
-protected:
-    MatchStage() {
+// Everything a match needs to run; one at a time, since the services are single instances.
+struct MatchHost {
+    MatchHost() {
         const std::string path = dir.file("save.json");
         ::setenv("ZD_SAVE", path.c_str(), 1);
         ::setenv("ZD_OFFLINE", "1", 1);
@@ -39,7 +39,7 @@ protected:
         host = tree.root()->add<ui::Control>();
         game->host = host;
     }
-    ~MatchStage() override {
+    ~MatchHost() {
         ::unsetenv("ZD_SAVE");
         Progress::fake_today("");
         input::Actions::get().clear();
@@ -84,5 +84,7 @@ protected:
     std::vector<std::string> banners;
     std::vector<std::string> feed;
 };
+
+class MatchStage : public ::testing::Test, public MatchHost {};
 
 }  // namespace zd::game::test

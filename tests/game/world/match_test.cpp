@@ -39,12 +39,7 @@ TEST_F(MatchTest, ABattleRoyaleLoadsBehindTheBarThenFliesTheBus) {
     EXPECT_GT(m.interactables.size(), 20u);
     EXPECT_GT(m.loot->count(), 100u);
 
-    // Two more riders, so the match does not end with the player alone.
-    for (int i = 0; i < 2; ++i) {
-        auto* f = m.fighters_root->add<Fighter>("Rider");
-        m.enlist(*f);
-        f->on_bus = true;
-    }
+    EXPECT_EQ(m.fighters.size(), 24u);
     // The player rides until it jumps, which it may only after 40 m.
     m.player->intents.jump_pressed = true;
     tree.step();
