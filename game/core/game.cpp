@@ -203,9 +203,13 @@ void Game::on_disconnected(const std::string& reason) {
     }
     if (current_name != "match" && current_name != "results") return;
     go_to("menu");
-    tree()->after(this, DISCONNECT_BANNER_DELAY, [reason] {
-        if (Fx* fx = Fx::ptr()) fx->show_banner("DISCONNECTED", reason, Color(1.0f, 0.5f, 0.4f));
-    });
+    // On the real clock: a match that was loading held game time still.
+    tree()->after(
+        this, DISCONNECT_BANNER_DELAY,
+        [reason] {
+            if (Fx* fx = Fx::ptr()) fx->show_banner("DISCONNECTED", reason, Color(1.0f, 0.5f, 0.4f));
+        },
+        Clock::Real);
 }
 
 void Game::process(double) {
