@@ -35,7 +35,12 @@ Fighter::Fighter(std::string name) : physics::CharacterBody(std::move(name)), lo
     abilities.reserve(4);
     // Each fighter its own stream of cosmetic draws, spread by its id.
     looks_rng_.seed(id(), 91);
-    lod_t_ = looks_rng_.randf();
+    seed_detail(id());
+}
+
+void Fighter::seed_detail(std::uint64_t seed) {
+    detail_rng_.seed(seed, 93);
+    lod_t_ = detail_rng_.randf();
 }
 
 Fighter::~Fighter() = default;

@@ -251,6 +251,9 @@ public:
 
     // The one object at a time that takes over ground movement; `owner` is what it lives in
     // (an ability, a power core), so the override ends when that is gone.
+    // Seeds when the body's detail level is checked; a match gives each fighter a seed of its
+    // own so that one seed plays one match in any process.
+    void seed_detail(std::uint64_t seed);
     void set_movement_override(Object& owner, MovementOverride& mover);
     void clear_movement_override();
     // The override in force, or null; one whose owner is gone is cleared (and power_mode reset).
@@ -348,8 +351,11 @@ private:
     double drop_age_ = 0.0;
     std::string mode_;
     bool bus_glide_pending_ = false;  // the drop came from the bus and the glider never opened
-    // Only for what the eye and ear get (footstep pitch, detail checks), never for gameplay.
+    // Only for what the eye and ear get (footstep pitch), never for gameplay.
     Pcg32 looks_rng_;
+    // When the detail level is looked at again; bots think less often far from the player, so
+    // this stream is seeded by the match, never by object ids, and draws nothing else.
+    Pcg32 detail_rng_;
 };
 
 }  // namespace zd::game

@@ -65,7 +65,7 @@ void Fighter::update_lod(double dt) {
     if (is_player || !character) return;
     lod_t_ -= dt;
     if (lod_t_ > 0.0) return;
-    lod_t_ = 0.3 + looks_rng_.randf() * 0.1;
+    lod_t_ = 0.3 + detail_rng_.randf() * 0.1;
     const MatchLink* m = match();
     const Fighter* player = m ? m->local_player() : nullptr;
     if (!player) return;

@@ -1,5 +1,6 @@
-// Two headless battle royales with one seed: a hash of every fighter's position, health and
-// slots, taken every 60 steps, agrees to the match's last step; another seed plays otherwise.
+// Two headless battle royales with one seed and five bots, played in one program: a hash of
+// every fighter's position, health and slots, taken every 60 steps, agrees to the match's last
+// step; another seed plays otherwise.
 #include <gtest/gtest.h>
 
 #include "engine/core/state_hash.h"
@@ -17,7 +18,7 @@ constexpr int MAX_STEPS = 60 * 60 * 15;  // a bound; a match ends well before
 std::vector<std::uint64_t> play(std::uint64_t seed) {
     MatchHost host;
     SceneTree& tree = host.tree;
-    Match& m = host.open({{"mode", "br"}, {"bots", 0}, {"cfg", {{"seed", seed}}}});
+    Match& m = host.open({{"mode", "br"}, {"bots", 5}, {"cfg", {{"seed", seed}}}});
     host.load(m);
     std::vector<std::uint64_t> hashes;
     for (int step = 0; step < MAX_STEPS && m.state != MatchState::over; ++step) {
