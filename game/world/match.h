@@ -132,6 +132,7 @@ public:
     void enlist(Fighter& f);
     // Arms a fighter from a loadout (pickaxe, up to three weapons, back gadgets, up to two
     // abilities); without one, the profile's active loadout. Untrusted ids must be owned.
+    void spawn_pet();
     void equip_loadout(Fighter& f, const Record* loadout = nullptr, bool trusted = false);
 
     int alive_count() const;

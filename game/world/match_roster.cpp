@@ -8,8 +8,11 @@
 #include <glm/geometric.hpp>
 
 #include "game/actors/bot.h"
+#include "game/actors/pet.h"
 #include "game/actors/player.h"
 #include "game/actors/training_dummy.h"
+#include "game/combat/abilities.h"
+#include "game/combat/ability.h"
 #include "game/combat/weapon.h"
 #include "game/combat/weapon_factory.h"
 #include "game/core/db.h"
@@ -25,6 +28,7 @@ namespace zd::game {
 namespace {
 
 constexpr int LOADOUT_WEAPONS = 3;
+constexpr int LOADOUT_ABILITIES = 2;
 constexpr int PRACTICE_AMMO = 240;
 constexpr int PRACTICE_WOOD = 500;
 constexpr int PRACTICE_DUMMIES = 6;
@@ -62,7 +66,21 @@ void Match::spawn_fighters() {
     enlist(*player);
     equip_loadout(*player);
     player->on_bus = true;
+    spawn_pet();
     spawn_bots();
+}
+
+// The player's equipped companion, when it is owned and in the catalogue; it lives under the
+// match, not under the player, and follows on its own.
+void Match::spawn_pet() {
+    Db* db = Db::ptr();
+    Save* save = Save::ptr();
+    if (!db || !save || !player) return;
+    const std::string id = save->equipped("pet");
+    if (id.empty() || !db->has_item(id) || !save->owns(id)) return;
+    std::unique_ptr<Pet> made = Pet::make(db->get_item(id), player);
+    if (!made) return;
+    player->pet = Weak<Node>(add_child(std::move(made)));
 }
 
 namespace {
@@ -175,6 +193,10 @@ void Match::equip_loadout(Fighter& f, const Record* loadout, bool trusted) {
         }
         f.set_slot(next++, std::move(w));
         if (ammo) f.add_ammo(*ammo, START_AMMO[static_cast<std::size_t>(*ammo)]);
+    }
+    for (const std::string& id : loadout_ids(loadout, "abilities", LOADOUT_ABILITIES)) {
+        if (!usable(id)) continue;
+        if (std::unique_ptr<Ability> a = Abilities::create(id, f)) f.add_ability(std::move(a));
     }
     f.select_slot(f.slot(1) ? 1 : 0);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/scene_tree.h"
 #include "game/actors/player.h"
+#include "game/combat/ability.h"
 #include "game/combat/weapon.h"
 #include "game/core/save.h"
 #include "game/world/match_settle.h"
@@ -111,6 +112,18 @@ TEST_F(MatchFlowTest, TheBountyGoesToTheFighterWithMostEliminationsAndPaysItsHun
     EXPECT_EQ(m.bounty_target.get(), &rival(m, 2));
 }
 
+TEST_F(MatchFlowTest, TheEquippedPetComesAlongOnlyWhenItIsOwned) {
+    Save::get().equip("pet", "pet_slime");
+    Match& lacking = open({{"mode", "practice"}});
+    load(lacking);
+    EXPECT_FALSE(lacking.player->pet) << "not owned";
+    Save::get().give("pet_slime");
+    Match& m = open({{"mode", "practice"}});
+    load(m);
+    ASSERT_TRUE(m.player->pet);
+    EXPECT_EQ(m.player->pet->parent(), &m) << "it lives under the match, not under the player";
+}
+
 TEST_F(MatchFlowTest, LeavingThePracticeRangeRecordsNoPlacingAndNoWin) {
     Match& m = open({{"mode", "practice"}});
     load(m);
@@ -180,6 +193,12 @@ TEST_F(MatchFlowTest, ALoadoutFillsThreeSlotsAndMakesNothingItCannotPlace) {
     const Record owned = {{"weapons", {"ar", "pistol", ""}}};
     m.equip_loadout(f, &owned, false);
     EXPECT_EQ(f.slot(1)->item_id, "pistol");
+    // Two abilities at most, in the loadout's order.
+    auto* quick = m.fighters_root->add<Fighter>("Quick");
+    m.equip_loadout(*quick, &ld, true);
+    ASSERT_EQ(quick->abilities.size(), 2u);
+    EXPECT_EQ(quick->abilities[0]->id, "dash");
+    EXPECT_EQ(quick->abilities[1]->id, "blink");
     // A loadout of the wrong shape gives the pickaxe.
     auto* fresh = m.fighters_root->add<Fighter>("Fresh");
     const Record odd = {{"weapons", 5}};
