@@ -325,14 +325,15 @@ TEST(BotLoot, ARefusedItemIsBlacklistedForAMinuteByItsIdAndThenForgotten) {
     b.decide();
     EXPECT_NE(b.loot_goal.get(), &item) << "it looks elsewhere";
     // Once expired an entry leaves the list, not merely goes stale.
-    b.blacklist(item.id(), 1.0);
+    const auto gone_id = item.id();  // the item is freed below
+    b.blacklist(gone_id, 1.0);
     b.blacklist(12345, 100.0);
     item.picked = true;
     s.loot->remove(&item);
     s.steps(61);
     b.decide();
     EXPECT_EQ(b.blacklist_size(), 1u);
-    EXPECT_FALSE(b.blacklisted(item.id()));
+    EXPECT_FALSE(b.blacklisted(gone_id));
     EXPECT_TRUE(b.blacklisted(12345));
 }
 
