@@ -21,7 +21,8 @@ endfunction()
 # zd_xvfb_command(OUT [SCREEN]): the command prefix that runs a program under its own virtual
 # display, 1280x720x24 unless SCREEN gives another size. Each test starts its search for a free
 # display number at a number of its own, so tests that start at the same moment never race for
-# one display (xvfb-run -a alone can).
+# one display (xvfb-run -a alone can). -noreset: a test program opens and closes several windows,
+# and a server resetting after its last client left refuses the next one for a moment.
 set_property(GLOBAL PROPERTY ZD_DISPLAY_COUNT 0)
 function(zd_xvfb_command out)
   set(screen 1280x720x24)
@@ -32,7 +33,7 @@ function(zd_xvfb_command out)
   math(EXPR next "${count} + 1")
   set_property(GLOBAL PROPERTY ZD_DISPLAY_COUNT ${next})
   math(EXPR display "200 + ${count} * 7")
-  set(${out} xvfb-run -a -n ${display} -s "-screen 0 ${screen}" PARENT_SCOPE)
+  set(${out} xvfb-run -a -n ${display} -s "-noreset -screen 0 ${screen}" PARENT_SCOPE)
 endfunction()
 
 # zd_add_gl_test(NAME [SCREEN WxHxD] SOURCES ... LIBS ...): a GoogleTest executable that needs a real GL context.
