@@ -199,7 +199,11 @@ void LuaScript::count_hook(lua_State* L, lua_Debug*) {
     lua_getallocf(L, &ud);
     auto* self = static_cast<LuaScript*>(ud);
     const std::chrono::duration<double> ran = std::chrono::steady_clock::now() - self->running_since_;
-    if (ran.count() <= self->seconds_without_waiting_) return;
+    if (!self->over_memory_ && ran.count() <= self->seconds_without_waiting_) return;
+    // From here on every instruction fails: a pcall that catches the error returns into code
+    // that fails at once, so the error reaches the top however the script wraps its loop.
+    lua_sethook(L, &LuaScript::count_hook, LUA_MASKCOUNT, 1);
+    if (self->over_memory_) luaL_error(L, "out of memory");
     char limit[32];
     std::snprintf(limit, sizeof limit, "%g", self->seconds_without_waiting_);
     luaL_error(L, "ran for more than %s s without waiting", limit);

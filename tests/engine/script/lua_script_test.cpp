@@ -105,6 +105,36 @@ TEST_F(LuaScriptTest, MemoryPastTheCapEndsTheScript) {
     }
 }
 
+// A script that catches the error of a spent limit still ends: neither pcall nor xpcall keeps
+// a runaway loop or a growing text going.
+TEST_F(LuaScriptTest, CatchingTheErrorOfASpentLimitDoesNotKeepTheScriptGoing) {
+    struct Case {
+        const char* name;
+        double seconds;
+        std::size_t memory;
+        const char* body;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a loop in pcall", 0.2, LuaScript::MEMORY_CAP,
+         "while true do pcall(function() while true do end end) end", "ran for more than 0.2 s without waiting"},
+        {"a loop in xpcall", 0.2, LuaScript::MEMORY_CAP,
+         "while true do xpcall(function() while true do end end, function(e) return e end) end",
+         "ran for more than 0.2 s without waiting"},
+        {"nested pcalls", 0.2, LuaScript::MEMORY_CAP,
+         "while true do pcall(pcall, function() while true do end end) end", "ran for more than 0.2 s without waiting"},
+        {"a growing text in pcall", LuaScript::SECONDS_WITHOUT_WAITING, 8u << 20,
+         "while true do pcall(function() local s = 'x' while true do s = s .. s end end) end",
+         "used more than 8 MB of memory"},
+    };
+    for (const Case& c : cases) {
+        result.reset();
+        script->set_limits(c.seconds, c.memory);
+        EXPECT_THAT(run(std::string("function run()\n  next_frame()\n  ") + c.body + "\nend\n"), HasSubstr(c.says))
+            << c.name;
+    }
+}
+
 // Lua text that makes a table nested `depth` deep around the number 1.
 std::string nested_table(int depth) {
     return "(function() local t = 1 for i = 1, " + std::to_string(depth) + " do t = {t} end return t end)()";
