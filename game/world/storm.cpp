@@ -195,7 +195,7 @@ bool Storm::apply_net(std::span<const double> a) {
     for (std::size_t i = 0; i < StormState::NET_SIZE; ++i)
         if (!std::isfinite(a[i])) return false;
     StormState& s = state;
-    s.stage = static_cast<StormStage>(std::clamp(static_cast<int>(a[0]), 0, 3));
+    s.stage = static_cast<StormStage>(static_cast<int>(std::clamp(a[0], 0.0, 3.0)));
     const int last = static_cast<int>(s.phases.size()) - 1;
     s.phase_index = static_cast<int>(std::clamp(a[1], -1.0, static_cast<double>(last)));
     s.timer = a[2];

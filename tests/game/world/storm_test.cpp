@@ -199,7 +199,8 @@ TEST(Storm, BrokenNetworkStatesAreIgnoredAndThePhaseClamped) {
         int want_phase;
     };
     for (const Case c : {Case{9, 99, StormStage::done, 6}, Case{-3, -50, StormStage::calm, -1},
-                         Case{2, 3, StormStage::hold, 3}}) {
+                         Case{2, 3, StormStage::hold, 3}, Case{1e300, 1e300, StormStage::done, 6},
+                         Case{-1e300, -1e300, StormStage::calm, -1}}) {
         std::vector<double> v = good;
         v[0] = c.stage;
         v[1] = c.phase;
