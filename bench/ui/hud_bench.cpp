@@ -33,6 +33,7 @@ void BM_HudFrameFullMatch(benchmark::State& state) {
     Fx* fx = tree.root()->add<Fx>();
     auto* match = tree.root()->add<Match>();
     match->mode = "tech";
+    match->state = MatchState::play;
     match->storm = match->add<Storm>();
     match->storm->setup(true, 5);
     for (int i = 0; i < 60 * 100; ++i) match->storm->tick(1.0 / 60.0);

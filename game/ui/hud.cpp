@@ -181,7 +181,7 @@ void Hud::update_vignettes(double dt) {
     const float target = state_.in_storm ? 0.65f : 0.0f;
     float purple = vig_purple_->opacity() +
                    (target - vig_purple_->opacity()) * static_cast<float>(1.0 - std::exp(-4.0 * dt));
-    if (state_.replay) red = purple = 0.0f;
+    if (state_.replay || state_.loading) red = purple = 0.0f;
     vig_red_->set_opacity(red);
     vig_purple_->set_opacity(purple);
 }
@@ -193,7 +193,7 @@ void Hud::make_death_panel() {
     panel->grow_h = ui::Grow::Both;
     panel->grow_v = ui::Grow::Begin;
     auto box = Kit::vbox(8);
-    const int place = std::max(1, state_.alive_count + 1);
+    const int place = std::max(1, state_.place);
     box->add_child(Kit::label(fmt::format("ELIMINATED  -  #{}", place), 30, Kit::BAD, ui::HAlign::Center));
     box->add_child(Kit::label(fmt::format("Eliminations: {}    Damage: {}", state_.player.kills,
                                           static_cast<long long>(state_.player.damage)),

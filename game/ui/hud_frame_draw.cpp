@@ -124,9 +124,12 @@ void draw_jump_lines(HudPen& pen, const HudState& st) {
     const float cx = st.w * 0.5f;
     const HudPlayer& p = st.player;
     if (st.on_bus_stage && p.on_bus) {
-        pen.text({cx, 0.78f * st.h}, fmt::format("Press {} to jump from the bus", st.hint_jump), 26,
+        // 40·s above 0.78 and 0.82 of the height: lower, the bar would lie across the shield
+        // bar and the wood count, which start at 0.822 of the height at every scale.
+        const float lift = 40.0f * s;
+        pen.text({cx, 0.78f * st.h - lift}, fmt::format("Press {} to jump from the bus", st.hint_jump), 26,
                  Color(1, 1, 1), HAlign::Center);
-        pen.bar({{cx - 200.0f * s, 0.82f * st.h}, {400.0f * s, 8.0f * s}}, st.bus_progress,
+        pen.bar({{cx - 200.0f * s, 0.82f * st.h - lift}, {400.0f * s, 8.0f * s}}, st.bus_progress,
                 rgb_hex(0xff8a3d));
     } else if (p.alive && p.dropping) {
         const bool danger = p.altitude < 60.0f;

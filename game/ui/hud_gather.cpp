@@ -141,6 +141,8 @@ void gather_fighters(const HudGatherInput& in, HudState& out) {
     out.scoreboard.clear();
     out.map.others.clear();
     const bool reveal_all = Game::ptr() && Game::get().flag(RuleKey::reveal_all);
+    // The wanted fighter is remembered by a weak handle: one that is gone marks no one.
+    const Fighter* wanted = m.bounty_target.get();
     for (const Fighter* f : m.fighters) {
         if (!f) continue;
         if (f->alive) ++out.alive_count;
@@ -148,7 +150,7 @@ void gather_fighters(const HudGatherInput& in, HudState& out) {
             {plain_text(f->display_name, HUD_NAME_CHARS), f->kills, f->alive, f->is_player});
         if (f == me || !f->alive) continue;
         const bool revealed = reveal_all || f->revealed_until > in.sim_time;
-        const bool bounty = false;
+        const bool bounty = f == wanted;
         if (revealed || bounty) out.map.others.push_back({ground(f->global_position()), revealed, bounty});
         if (!(revealed || bounty) || !in.camera || !me) continue;
         const glm::vec3 anchor = f->global_position() + glm::vec3(0, f->body_height() + 0.5f, 0);
@@ -271,6 +273,12 @@ void gather_hud_state(const HudGatherInput& in, HudState& out) {
     out.mode = m.mode;
     const ModeInfo* info = find_mode(m.mode);
     out.mode_title = Kit::caps(std::string(info ? info->name : "Battle Royale"));
+    out.loading = m.state == MatchState::loading;
+    out.on_bus_stage = m.state == MatchState::bus;
+    out.bus_progress = m.bus_len > 0.0f ? static_cast<double>(m.bus_s / m.bus_len) : 1.0;
+    out.map.bus.reset();
+    if (m.bus_node && m.bus_node->visible()) out.map.bus = ground(m.bus_pos);
+    out.place = m.player_place();
     out.has_player = in.player != nullptr;
     if (in.player) gather_player(in, *in.player, out.player);
     out.storm.reset();
@@ -287,9 +295,11 @@ void gather_hud_state(const HudGatherInput& in, HudState& out) {
         out.map.player = ground(in.player->global_position());
         out.map.followed = out.map.player;
         out.map.aim_yaw = in.player->intents.aim_yaw;
+        // After death the map follows the killer, as the view does, while it lives; the
+        // handle is weak, so a killer that is gone leaves the map on the player.
         const auto* me = dynamic_cast<const Player*>(in.player);
-        if (const Fighter* killer = me && !me->alive ? me->spectate.get() : nullptr)
-            out.map.followed = ground(killer->global_position());
+        const Fighter* killer = me && !me->alive ? me->spectate.get() : nullptr;
+        if (killer && killer->alive) out.map.followed = ground(killer->global_position());
         const Builder* b = me ? me->builder.get() : nullptr;
         if (b && in.player->build_mode)
             out.build_kind = b->kind_index;

@@ -226,15 +226,15 @@ struct HudState {
     float w = 1280.0f, h = 720.0f, s = 1.0f;
     std::string mode = "br";
     std::string mode_title = "BATTLE ROYALE";
-    bool loading = false;
+    bool loading = false;       // the match builds its world: the HUD shows nothing
     bool on_bus_stage = false;  // the match's bus is flying
-    double bus_progress = 0.0;
+    double bus_progress = 0.0;  // of the bus's line, 0..1
     double now = 0.0;  // seconds of the monotonic clock
     bool touch = false;
     bool has_player = false;
     HudPlayer player;
     int alive_count = 0;
-    int place = 0;
+    int place = 0;  // the player's placing once out, else the living count
     std::optional<HudStorm> storm;
     bool in_storm = false;
     std::optional<int> build_kind;  // the builder's piece while building

@@ -42,7 +42,7 @@ MapTransform MiniMap::transform(glm::vec2 size, glm::vec2 followed) const {
 }
 
 void MiniMap::draw(ui::Canvas& canvas) {
-    if (!state || !state->has_player) return;
+    if (!state || !state->has_player || state->loading) return;
     const HudState& st = *state;
     const float cs = canvas.scale();
     canvas.push_transform({0, 0}, 1.0f / cs);  // window pixels from here on

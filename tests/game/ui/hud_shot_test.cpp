@@ -1,9 +1,10 @@
 // The HUD in a real window over the island, in the states a match goes through: on the ground
 // with a gun, building, scoped, with a banner and a full kill feed, with the big map open, on
-// the death panel, and in the practice range; at 1280x720 and 1920x1080. The pictures are
+// the death panel, on the bus, and in the practice range; at 1280x720 and 1920x1080. The pictures are
 // written under the build folder's test_tmp/screens.
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,7 +43,8 @@ struct IslandLink : MatchLink {
 
 class HudScene {
 public:
-    HudScene(ScreenShot& s, const std::string& mode) : shot_(s) {
+    // `storm_seconds`: how far the storm has run (the bus flies before it starts).
+    HudScene(ScreenShot& s, const std::string& mode, int storm_seconds = 95) : shot_(s) {
         Node* root = s.app().tree().root();
         root_ = root;
         auto* env = root->add<WorldEnvironment>();
@@ -58,6 +60,7 @@ public:
         made->args = {{"mode", mode}};
         match = static_cast<Match*>(root->add_child(std::move(made)));
         added_.push_back(match);
+        match->state = MatchState::play;
         terrain = match->add<Terrain>();
         terrain->generate_now();
         match->pois = match->add<Pois>();
@@ -67,7 +70,7 @@ public:
         if (mode != "practice") {
             match->storm = match->add<Storm>();
             match->storm->setup(mode == "tech", 11);
-            for (int i = 0; i < 60 * 95; ++i) match->storm->tick(1.0 / 60.0);
+            for (int i = 0; i < 60 * storm_seconds; ++i) match->storm->tick(1.0 / 60.0);
         }
         const glm::vec3 home = match->pois->poi_list.at(2).pos + glm::vec3(14, 0, 10);
         player = add_fighter<Player>("Player", home);
@@ -189,6 +192,33 @@ void run_states(int w, int h) {
         Game::get().use_touch = true;
         EXPECT_EQ(scene.shot("hud_touch_" + size).width, w);
         Game::get().use_touch = false;
+    }
+    {
+        // The bus flying over the island with everyone on board, a third of its line flown;
+        // then the player has jumped and skydives while the bus flies on.
+        HudScene scene(s, "br", 0);
+        Match& m = *scene.match;
+        m.state = MatchState::bus;
+        m.bus_node = m.add<Node3D>("Bus");
+        m.bus_dir = glm::normalize(glm::vec3(1, 0, 0.4f));
+        m.bus_start = -m.bus_dir * (m.bus_len * 0.5f) + glm::vec3(0, Match::BUS_ALT, 0);
+        m.bus_s = m.bus_len / 3.0f;
+        m.bus_pos = m.bus_start + m.bus_dir * m.bus_s;
+        for (Fighter* f : m.fighters) {
+            f->on_bus = true;
+            f->revealed_until = 0.0;
+            f->set_global_position(m.bus_pos - glm::vec3(0, Match::BUS_HANG, 0));
+        }
+        EXPECT_EQ(scene.shot("hud_bus_" + size).width, w);
+        scene.player->on_bus = false;
+        scene.player->start_drop(m.bus_pos - glm::vec3(0, Match::BUS_HANG, 0), m.bus_dir);
+        m.state = MatchState::play;
+        m.bus_s += 260.0f;
+        m.bus_pos = m.bus_start + m.bus_dir * m.bus_s;
+        scene.hud->set_map_open(true);
+        EXPECT_EQ(scene.shot("hud_skydive_big_map_" + size).width, w);
+        scene.hud->set_map_open(false);
+        EXPECT_EQ(scene.shot("hud_skydive_" + size).width, w);
     }
     {
         HudScene scene(s, "practice");

@@ -4,13 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/scene_tree.h"
 #include "engine/render/camera3d.h"
 #include "engine/ui/gui.h"
+#include "engine/ui/label.h"
 #include "game/actors/fighter.h"
+#include "game/actors/player.h"
 #include "game/combat/abilities.h"
 #include "game/combat/ability.h"
 #include "game/combat/power_core.h"
@@ -204,17 +209,21 @@ protected:
         fx = tree.root()->add<Fx>();
         match = tree.root()->add<Match>();
         match->mode = "br";
+        match->state = MatchState::play;
         storm = match->add<Storm>();
         storm->setup(false, 3);
         match->storm = storm;
-        player = add_fighter("Player", {0, 0, 0});
+        player = add_fighter<Player>("Player", {0, 0, 0});
         player->is_player = true;
+        match->player = player;
         for (int i = 0; i < 5; ++i) add_fighter("Rival " + std::to_string(i), {10.0f * i, 0, 20});
         hud = tree.root()->add<ui::CanvasLayer>(ui::layers::HUD)->add<Hud>();
         hud->mt = match;
     }
-    Fighter* add_fighter(const std::string& name, glm::vec3 pos) {
-        auto* f = match->add<Fighter>(name);
+    template <class F = Fighter>
+    F* add_fighter(const std::string& name, glm::vec3 pos) {
+        auto* f = match->add<F>();
+        f->set_name(name);
         f->display_name = name;
         f->set_position(pos);
         match->register_fighter(*f);
@@ -224,6 +233,19 @@ protected:
         gui->update_layout();
         hud->update(FRAME, 1280, 720);
         gui->update_layout();
+    }
+    // The texts of the death panel's labels, top to bottom.
+    std::vector<std::string> death_panel_texts() const {
+        std::vector<std::string> out;
+        std::vector<const Node*> todo{hud->death_panel()};
+        while (!todo.empty()) {
+            const Node* n = todo.back();
+            todo.pop_back();
+            if (!n) continue;
+            if (const auto* l = dynamic_cast<const ui::Label*>(n)) out.push_back(l->text);
+            for (std::size_t i = n->child_count(); i-- > 0;) todo.push_back(n->child(i));
+        }
+        return out;
     }
     std::size_t draw_calls(ui::Canvas& c) {
         c.clear();
@@ -238,7 +260,7 @@ protected:
     Fx* fx = nullptr;
     Match* match = nullptr;
     Storm* storm = nullptr;
-    Fighter* player = nullptr;
+    Player* player = nullptr;
     Hud* hud = nullptr;
 };
 
@@ -373,6 +395,110 @@ TEST_F(HudMatch, DrawsInOneStreamWithValidNumbers) {
     EXPECT_EQ(draw_calls(c), 1u) << "no image textures here: one draw for the whole HUD";
     EXPECT_TRUE(all_finite_and_opaque_at_most_1(c));
     EXPECT_GT(c.vertices().size(), 1000u);
+}
+
+TEST_F(HudMatch, DrawsNothingWhileTheMatchLoads) {
+    match->state = MatchState::loading;
+    hud->set_map_open(true);
+    frame();
+    ui::Canvas c;
+    draw_calls(c);
+    EXPECT_TRUE(hud->state().loading);
+    EXPECT_EQ(c.vertices().size(), 0u) << "neither the frame nor the maps draw behind the loading screen";
+    match->state = MatchState::bus;
+    frame();
+    draw_calls(c);
+    EXPECT_FALSE(hud->state().loading);
+    EXPECT_GT(c.vertices().size(), 1000u);
+}
+
+TEST_F(HudMatch, TheBusOnTheMapsAndTheJumpLineWhileItFlies) {
+    match->state = MatchState::bus;
+    match->bus_node = match->add<Node3D>("Bus");
+    match->bus_s = 475.0f;
+    match->bus_pos = {120.0f, Match::BUS_ALT, -60.0f};
+    player->on_bus = true;
+    frame();
+    const HudState& st = hud->state();
+    EXPECT_TRUE(st.on_bus_stage);
+    EXPECT_DOUBLE_EQ(st.bus_progress, 0.25);
+    ASSERT_TRUE(st.map.bus);
+    EXPECT_EQ(*st.map.bus, glm::vec2(120.0f, -60.0f));
+    ui::Canvas c;
+    const std::size_t on_bus = (draw_calls(c), c.vertices().size());
+    player->on_bus = false;
+    frame();
+    const std::size_t dropped = (draw_calls(c), c.vertices().size());
+    EXPECT_GT(on_bus, dropped) << "the jump line and its progress bar go with the player's jump";
+    match->bus_node->set_visible(false);
+    match->state = MatchState::play;
+    frame();
+    EXPECT_FALSE(st.on_bus_stage);
+    EXPECT_FALSE(st.map.bus) << "the bus leaves the maps once its line is flown";
+}
+
+// The panel reads the placing the match gave the player when it fell, not the living count at
+// the frame the panel is made.
+TEST_F(HudMatch, TheDeathPanelShowsThePlayersOwnPlacing) {
+    frame();
+    Fighter* rival = match->fighters[1];
+    player->damage_dealt = 137.6;
+    player->kills = 2;
+    player->take_damage(1000.0, rival, player->global_position());
+    ASSERT_FALSE(player->alive);
+    EXPECT_EQ(match->player_place(), 6);
+    match->fighters[2]->take_damage(1000.0, rival, match->fighters[2]->global_position());
+    match->fighters[3]->take_damage(1000.0, rival, match->fighters[3]->global_position());
+    frame();
+    ASSERT_NE(hud->death_panel(), nullptr);
+    const std::vector<std::string> texts = death_panel_texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), "ELIMINATED  -  #6");
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Eliminations: 2    Damage: 137"), texts.end());
+}
+
+// Fighters the match or the player remember by weak handles: the bounty target and the killer
+// the view follows after death. One that is gone (or, for the killer, down) marks nothing.
+TEST_F(HudMatch, RememberedFightersThatAreGoneMarkNothing) {
+    auto* cam = tree.root()->add<Camera3D>();
+    cam->set_position({0, 1.6f, 40});
+    cam->make_current();
+    Fighter* wanted = match->fighters[2];
+    wanted->revealed_until = 1e9;
+    match->bounty_target = wanted;
+    frame();
+    const HudState& st = hud->state();
+    ASSERT_EQ(st.markers.size(), 1u) << "revealed and wanted: marked once";
+    EXPECT_TRUE(st.markers[0].bounty);
+    ASSERT_EQ(st.map.others.size(), 1u);
+    EXPECT_TRUE(st.map.others[0].bounty);
+    auto stranger = std::make_unique<Fighter>();
+    match->bounty_target = stranger.get();
+    stranger.reset();
+    frame();
+    ASSERT_EQ(st.markers.size(), 1u);
+    EXPECT_FALSE(st.markers[0].bounty) << "a target that is gone is no one's bounty";
+}
+
+TEST_F(HudMatch, AfterDeathTheMapFollowsTheKillerWhileItLives) {
+    Player* me = player;
+    me->set_position({5, 0, 5});
+    frame();
+    Fighter* killer = match->fighters[3];
+    me->alive = false;
+    me->spectate = killer;
+    frame();
+    const HudState& st = hud->state();
+    EXPECT_EQ(st.map.followed, glm::vec2(20, 20));
+    EXPECT_EQ(st.map.player, glm::vec2(5, 5));
+    killer->alive = false;
+    frame();
+    EXPECT_EQ(st.map.followed, glm::vec2(5, 5)) << "a killer that falls too hands the map back";
+    auto gone = std::make_unique<Fighter>();
+    me->spectate = gone.get();
+    gone.reset();
+    frame();
+    EXPECT_EQ(st.map.followed, glm::vec2(5, 5));
 }
 
 }  // namespace
