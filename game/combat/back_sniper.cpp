@@ -284,12 +284,18 @@ void BackSniper::hide_laser() const {
 
 void BackSniper::fire() {
     Fighter* t = target.get();
+    const glm::vec3 aim_point = t ? raised_point(*t, SHOT_RAISE) : glm::vec3(0.0f);
+    const glm::vec3 origin = t ? shot_muzzle(raised_point(*t, AIM_RAISE)) : glm::vec3(0.0f);
+    if (owner_f && t && (!finite_point(origin) || !usable_dir(aim_point - origin))) {
+        // No ray can take this shot: fold as for a lost target, without a shot or a cooldown.
+        hide_laser();
+        enter(S::RETRACT);
+        return;
+    }
     enter(S::FIRE);
     cd = cooldown_s_ * rules().get(RuleKey::cd_mult);
     if (!owner_f || !t) return;
-    const glm::vec3 aim_point = raised_point(*t, SHOT_RAISE);
-    const glm::vec3 origin = shot_muzzle(raised_point(*t, AIM_RAISE));
-    const glm::vec3 dir = safe_normalize(aim_point - origin);
+    const glm::vec3 dir = glm::normalize(aim_point - origin);
     const glm::vec3 end = origin + dir * static_cast<float>(SHOT_LENGTH);
     const physics::RayHit hit = owner_f->ray(origin, end, Damage::SHOT_MASK);
     Fx* fx = Fx::ptr();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "combat_stage.h"
 #include "engine/render/mesh_instance.h"
 #include "game/actors/character.h"
@@ -176,6 +178,23 @@ TEST(BackSniper, ATargetLostWhileAimingFoldsWithoutAShot) {
     o.s.steps(1);
     EXPECT_EQ(o.sniper->s, BackSniper::S::RETRACT);
     EXPECT_EQ(o.sniper->cd, 0.0) << "no shot, no cooldown";
+}
+
+TEST(BackSniper, AShotNoRayCanTakeFoldsWithoutFiring) {
+    // A target whose place is no number (a broken snapshot) leaves no direction for the shot.
+    Overwatch o;
+    o.hit(10);
+    o.s.steps(40);
+    ASSERT_EQ(o.sniper->s, BackSniper::S::AIM);
+    const float nan = std::nanf("");
+    o.enemy.set_global_position({nan, nan, nan});
+    o.s.listen();
+    o.s.steps(40);  // past the 0.7 s of aim
+    EXPECT_EQ(o.sniper->s, BackSniper::S::RETRACT);
+    EXPECT_EQ(o.sniper->cd, 0.0) << "no shot, no cooldown";
+    EXPECT_FALSE(o.s.heard("shoot_sniper"));
+    const glm::vec3 p = o.holder.global_position();
+    EXPECT_TRUE(std::isfinite(p.x + p.y + p.z)) << "no recoil that is no number";
 }
 
 TEST(BackSniper, TheHoldersDeathFoldsTheArmAtOnce) {
