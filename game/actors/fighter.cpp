@@ -139,12 +139,13 @@ void Fighter::add_wood(int n) {
 }
 
 void Fighter::heal(double amount) {
-    if (!alive) return;
+    // An amount that is no number would read as a full heal through std::min.
+    if (!alive || !std::isfinite(amount) || amount <= 0.0) return;
     hp = std::min(max_hp, hp + amount * rule(RuleKey::heal_gain));
 }
 
 void Fighter::add_shield(double amount) {
-    if (!alive) return;
+    if (!alive || !std::isfinite(amount) || amount <= 0.0) return;
     shield = std::min(max_shield, shield + amount * rule(RuleKey::heal_gain));
 }
 

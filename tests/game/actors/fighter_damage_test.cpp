@@ -202,6 +202,31 @@ TEST(FighterDamage, ADeadFighterTakesNoHealNorShield) {
     EXPECT_DOUBLE_EQ(a.shield, 0.0);
 }
 
+TEST(FighterDamage, HealAndShieldTakeOnlyAmountsAboveZero) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        double amount, hp_after, shield_after;
+    } cases[] = {
+        {"a heal", 25, 75, 45},
+        {"not a number", std::nan(""), 50, 20},
+        {"infinity", inf, 50, 20},
+        {"minus infinity", -inf, 50, 20},
+        {"negative", -10, 50, 20},
+        {"zero", 0, 50, 20},
+    };
+    for (const Case& c : cases) {
+        Stage s;
+        Fighter& f = s.add();
+        f.hp = 50;
+        f.shield = 20;
+        f.heal(c.amount);
+        f.add_shield(c.amount);
+        EXPECT_DOUBLE_EQ(f.hp, c.hp_after) << c.what;
+        EXPECT_DOUBLE_EQ(f.shield, c.shield_after) << c.what;
+    }
+}
+
 TEST(FighterDamage, PetRevivalOnceThenDeath) {
     Stage s;
     Fighter& a = s.add();
