@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 
@@ -354,7 +355,11 @@ void draw_abilities(HudPen& pen, const HudState& st, const HudNotices& n) {
     if (st.touch) return;
     const float s = pen.s;
     const float r = 30.0f * s;
-    for (std::size_t i = 0; i < std::min<std::size_t>(2, st.player.abilities.size()); ++i) {
+    const std::size_t count = std::min<std::size_t>(2, st.player.abilities.size());
+    std::array<float, 2> widths{0.0f, 0.0f};
+    for (std::size_t i = 0; i < count; ++i) widths[i] = pen.width(st.player.abilities[i].name, 11);
+    const std::array<float, 2> room = ability_name_room(widths, count, s);
+    for (std::size_t i = 0; i < count; ++i) {
         const HudAbility& a = st.player.abilities[i];
         const glm::vec2 c{54.0f * s + 78.0f * s * static_cast<float>(i), st.h - 68.0f * s};
         const bool ready = a.cooldown_left <= 0.0;
@@ -372,10 +377,10 @@ void draw_abilities(HudPen& pen, const HudState& st, const HudNotices& n) {
                      HAlign::Center);
             continue;
         }
-        // The key over the name, the name cut to the badges' spacing so neighbours never meet.
+        // The key over the name, the name cut only where it would meet its neighbour's.
         pen.text({c.x, below}, fmt::format("[{}]", key), 11, Color(1, 1, 1), HAlign::Center);
         const std::vector<char32_t> cps = utf8_decode(a.name);
-        const std::size_t fit = pen.canvas.font().fit(cps, pen.px(11), 74.0f * s);
+        const std::size_t fit = pen.canvas.font().fit(cps, pen.px(11), room[i]);
         pen.text({c.x, below + 12.0f * s}, utf8_encode(cps, 0, fit), 11, Color(1, 1, 1), HAlign::Center);
     }
 }
@@ -447,6 +452,16 @@ void draw_build_hint(HudPen& pen, const HudState& st) {
 }
 
 }  // namespace
+
+std::array<float, 2> ability_name_room(const std::array<float, 2>& widths, std::size_t count, float s) {
+    const float budget = 2.0f * (78.0f - 6.0f) * s;  // both names, 6·s apart on centres 78·s apart
+    std::array<float, 2> room = widths;
+    if (count >= 2 && widths[0] + widths[1] > budget)
+        for (std::size_t i = 0; i < 2; ++i)
+            room[i] = std::min(widths[i], std::max(budget * 0.5f, budget - widths[1 - i]));
+    room[0] = std::min(room[0], 2.0f * (54.0f * s - 4.0f));  // the first stays in the window
+    return room;
+}
 
 HotbarGeometry hotbar_geometry(float w, float h, float s, bool touch) {
     HotbarGeometry g;

@@ -2,6 +2,7 @@
 // Drawing the HUD from its per-frame state: the frame (notices, storm and status boxes, tech
 // list, kill feed, markers, banner, jump lines, scoreboard, replay overlay), the combat widgets
 // and the mode layouts, all in window pixels; and the geometry the touch layer shares.
+#include <array>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <optional>
@@ -20,6 +21,11 @@ struct HotbarGeometry {
     ui::Rect rect(int i) const { return {{x0 + static_cast<float>(i) * (slot + gap), y0}, {slot, slot}}; }
 };
 HotbarGeometry hotbar_geometry(float w, float h, float s, bool touch);
+
+// How wide the names under the (at most two) ability badges may be drawn: whole while they
+// clear each other and the window's left edge; else a long one gives way beside a short one,
+// and two long ones share the room equally.
+std::array<float, 2> ability_name_room(const std::array<float, 2>& widths, std::size_t count, float s);
 
 // Where a hurt mark points on screen (up is ahead) for a source in world direction `dir` and a
 // view heading `yaw`; nothing when the source is within 0.01 m horizontally (no direction).

@@ -75,6 +75,7 @@ public:
         const glm::vec3 home = match->pois->poi_list.at(2).pos + glm::vec3(14, 0, 10);
         player = add_fighter<Player>("Player", home);
         player->is_player = true;
+        match->player = player;
         link.me = player;
         const char* rivals[] = {"Moss", "Quill", "Vex", "Juniper", "Rook", "Zo\xC3\xAB the Bold"};
         for (int i = 0; i < 6; ++i) {
@@ -172,8 +173,8 @@ void run_states(int w, int h) {
         EXPECT_EQ(scene.shot("hud_big_map_" + size).width, w);
         scene.hud->set_map_open(false);
 
-        scene.player->hp = 0;
-        scene.player->alive = false;
+        Fighter* moss = scene.match->fighters[1];
+        scene.player->take_damage(1000.0, moss, scene.player->global_position());
         EXPECT_EQ(scene.shot("hud_death_panel_" + size).width, w);
         EXPECT_NE(scene.hud->death_panel(), nullptr);
     }

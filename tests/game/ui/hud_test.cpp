@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -68,6 +69,25 @@ TEST(HudGeometry, TheLeftColumnKeepsFeedAndRulesApart) {
     EXPECT_LE(touch.tech_y + 10.0f + 28.0f * touch.tech_rows, 720.0f - 250.0f + 28.0f);
     st.h = 400.0f;
     EXPECT_EQ(left_column(st, 0.85f).tech_rows, 0) << "a small window shows only the count";
+}
+
+TEST(HudGeometry, AbilityNamesAreCutOnlyWhereTheyWouldMeet) {
+    const struct {
+        std::array<float, 2> widths;
+        std::size_t count;
+        std::array<float, 2> want;
+    } cases[] = {
+        {{55, 75}, 2, {55, 75}},    // both whole: 65 of the 72 half-widths
+        {{40, 130}, 2, {40, 104}},  // the long one gives way beside the short one
+        {{100, 120}, 2, {72, 72}},  // two long ones share
+        {{130, 0}, 1, {100, 0}},    // alone, held in the window
+    };
+    for (const auto& c : cases) {
+        const std::array<float, 2> room = ability_name_room(c.widths, c.count, 1.0f);
+        EXPECT_FLOAT_EQ(room[0], c.want[0]) << c.widths[0] << " " << c.widths[1];
+        EXPECT_FLOAT_EQ(room[1], c.want[1]) << c.widths[0] << " " << c.widths[1];
+        if (c.count == 2) EXPECT_LE(room[0] * 0.5f + room[1] * 0.5f, 78.0f - 6.0f + 1e-4f);
+    }
 }
 
 TEST(HudGeometry, MapTransform) {
