@@ -236,7 +236,7 @@ void Bot::decide() {
     // fighters inside stop fleeing and fight.
     const double margin = m->storm_margin(global_position());
     const double radius = m->storm ? m->storm->state.radius : STORM_SAFE * 2.0;
-    const double flee_at = std::min(STORM_FLEE, 0.25 * radius), safe_at = std::min(STORM_SAFE, 0.5 * radius);
+    const double flee_at = std::min(STORM_FLEE, 0.25 * radius), safe_at = std::min(STORM_SAFE, 0.4 * radius);
     if (margin < flee_at && state != BotState::flee_storm) state = BotState::flee_storm;
     if (state == BotState::flee_storm && margin > safe_at) state = BotState::loot;
 
@@ -254,6 +254,9 @@ void Bot::decide() {
             break;
         case BotState::heal:
             decide_heal();
+            // Done healing or kept from it: it walks on at once rather than standing on its
+            // last goal.
+            if (state == BotState::roam) decide_roam(*m);
             break;
         case BotState::flee_storm:
             goal = m->storm_safe_point(global_position());
@@ -265,7 +268,7 @@ void Bot::decide() {
 
 void Bot::decide_loot(Match& m) {
     const bool need_weapon = !has_real_weapon();
-    if (health() < 0.6 * max_hp && has_consumable() && !target.get()) {
+    if (health() < 0.6 * max_hp && has_consumable() && !target.get() && !under_fire()) {
         state = BotState::heal;
         return;
     }
@@ -320,7 +323,13 @@ void Bot::decide_loot(Match& m) {
 }
 
 void Bot::decide_roam(Match& m) {
-    if (health() < 0.55 * max_hp && has_consumable()) {
+    // Roaming is for the armed: a bot that lost its gun (or fought with the pickaxe) loots again.
+    if (!has_real_weapon()) {
+        state = BotState::loot;
+        decide_loot(m);
+        return;
+    }
+    if (health() < 0.55 * max_hp && has_consumable() && !target.get() && !under_fire()) {
         state = BotState::heal;
         return;
     }
@@ -340,7 +349,7 @@ void Bot::decide_roam(Match& m) {
 }
 
 void Bot::decide_heal() {
-    if (target.get() || !has_consumable() || health() >= 0.95 * max_hp) {
+    if (target.get() || !has_consumable() || health() >= 0.95 * max_hp || under_fire()) {
         state = BotState::roam;
         return;
     }
@@ -433,7 +442,9 @@ void Bot::scan_enemies(Match& m) {
         last_seen_ = t;
         target_seen_at_ = best->global_position();
         if (state != BotState::engage && state != BotState::flee_storm)
-            state = health() < 0.3 * max_hp && has_consumable() ? BotState::heal : BotState::engage;
+            // Low with a heal item it backs off, unless it is being shot: then it fights back.
+            state = health() < 0.3 * max_hp && has_consumable() && !under_fire() ? BotState::heal
+                                                                                 : BotState::engage;
         return;
     }
     if (target.get() && t - last_seen_ > 4.0) {

@@ -24,6 +24,7 @@ namespace {
 constexpr double DEG = 3.14159265358979323846 / 180.0;
 constexpr float PROBE_HEIGHT = 0.9f, PROBE_LENGTH = 2.6f;
 constexpr float LEDGE_HEIGHT = 1.9f, LEDGE_LENGTH = 2.0f;
+constexpr float ESCAPE_WALK = 25.0f;        // m at most along the way out
 constexpr std::uint64_t STUCK_SAMPLE = 15;  // steps
 constexpr double STUCK_SPEED = 1.0;         // m/s
 
@@ -130,16 +131,17 @@ void Bot::steer_to(const glm::vec3& point, double dt, bool sprint) {
         return;
     }
     glm::vec3 dir = off / dist;
-    // Progress toward this point: a bot that gets no nearer for a while gives up on it.
-    if (glm::length(flat(point - approach_point_)) > 0.5f) {
-        approach_point_ = point;
-        approach_best_ = dist;
-        stalled_t_ = 0.0;
-    } else if (dist < approach_best_ - 0.5f) {
-        approach_best_ = dist;
-        stalled_t_ = 0.0;
-    } else {
-        stalled_t_ += dt;
+    track_progress(pos, point, dist, dt);
+    if (escape_t_ > 0.0) {
+        escape_t_ -= dt;
+        const glm::vec3 out = flat(escape_to_ - pos);
+        // Out once the way to the point is clear (a room's far wall is not).
+        const bool clear = probe_wait_ == 0 && !wall_ahead(pos + glm::vec3(0.0f, PROBE_HEIGHT, 0.0f), dir,
+                                                           std::min(dist, ESCAPE_REACH));
+        if (glm::length(out) < ARRIVE || clear)
+            escape_t_ = 0.0;
+        else
+            dir = glm::normalize(out);
     }
     // The wall probes run every few steps (a bot covers 0.6 m in four); the turn they chose holds
     // in between.
@@ -188,6 +190,59 @@ void Bot::steer_to(const glm::vec3& point, double dt, bool sprint) {
     if (glm::length(move) > 1.0f) move = glm::normalize(move);
     in.in_move = move;
     in.in_sprint = sprint && dist > 6.0f;
+}
+
+void Bot::track_progress(const glm::vec3& pos, const glm::vec3& point, float dist, double dt) {
+    // Progress toward this point: a bot that gets no nearer for a while gives up on it.
+    if (glm::length(flat(point - approach_point_)) > 0.5f) {
+        approach_point_ = point;
+        approach_best_ = dist;
+        stalled_t_ = 0.0;
+    } else if (dist < approach_best_ - 0.5f) {
+        approach_best_ = dist;
+        stalled_t_ = 0.0;
+    } else {
+        stalled_t_ += dt;
+    }
+    if (stalled_t_ == 0.0) {
+        escape_after_ = ESCAPE_AFTER;
+    } else if (stalled_t_ > escape_after_) {
+        // Held back by a wall (a room whose door lies away from the point, a fence): another
+        // try only after this escape has had its time.
+        escape_after_ = stalled_t_ + ESCAPE_AFTER;
+        const glm::vec3 probe = pos + glm::vec3(0.0f, PROBE_HEIGHT, 0.0f);
+        if (wall_ahead(probe, flat(point - pos) / dist, PROBE_LENGTH)) {
+            find_way_out(pos, point);
+            escape_after_ += escape_t_;
+        }
+    }
+}
+
+void Bot::find_way_out(const glm::vec3& pos, const glm::vec3& toward) {
+    constexpr double TAU = 6.28318530717958647692;
+    // Open directions (nothing within reach) come first, the one nearest the point's; else the
+    // longest run.
+    constexpr float OPEN = 1000.0f, LEAN = 2.0f;
+    const glm::vec3 from = pos + glm::vec3(0.0f, PROBE_HEIGHT, 0.0f);
+    const glm::vec3 off = flat(toward - pos);
+    const glm::vec3 want = glm::length(off) > 1e-3f ? glm::normalize(off) : glm::vec3(0.0f);
+    float best_score = -1e9f, best_run = 0.0f;
+    glm::vec3 best_dir(0.0f);
+    for (int i = 0; i < ESCAPE_RAYS; ++i) {
+        const double a = TAU * i / ESCAPE_RAYS;
+        const glm::vec3 d(static_cast<float>(std::sin(a)), 0.0f, static_cast<float>(std::cos(a)));
+        const physics::RayHit hit = ray(from, from + d * ESCAPE_REACH, Damage::WORLD_MASK);
+        const float run = hit ? hit.fraction * ESCAPE_REACH : ESCAPE_REACH;
+        const float score = (hit ? run : OPEN) + LEAN * glm::dot(d, want);
+        if (score > best_score) {
+            best_score = score;
+            best_run = run;
+            best_dir = d;
+        }
+    }
+    if (best_run < 2.0f) return;
+    escape_to_ = pos + best_dir * std::min(best_run - 1.0f, ESCAPE_WALK);
+    escape_t_ = 1.0 + std::min(best_run, ESCAPE_WALK) / SPRINT;
 }
 
 void Bot::act_engage(double dt, Node3D& t) {

@@ -6,11 +6,14 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/core/state_hash.h"
 #include "game/combat/gun_weapon.h"
 #include "game/world/chest.h"
+#include "game/world/loot.h"
 
 namespace zd::game {
 namespace {
@@ -36,12 +39,35 @@ struct Stand {
     double since = 0.0;
 };
 
-TEST(BotMatch, TwentyThreeBotsLootFightBuildAndFleeUntilOneIsLeft) {
-    test::BotMatch m(BOTS, 2024, SHORT_STORM, CALM);
+// What a bot had in mind when it stood still too long or found no gun.
+std::string describe(const Bot& b, const Match& m) {
+    const glm::vec3 p = b.global_position();
+    char text[400];
+    const Node3D* t = b.target.get();
+    const auto* tf = dynamic_cast<const Fighter*>(t);
+    const std::string target = tf ? tf->display_name : t ? t->name() : "none";
+    const LootItem* item = b.loot_goal.get();
+    const Chest* c = b.chest.get();
+    std::snprintf(text, sizeof text,
+                  "%s: %s at (%.1f, %.1f, %.1f), margin %.0f m, goal %s (%.1f, %.1f, %.1f), target %s, "
+                  "item %s, chest %s, stalled %.1f s, stuck %.1f s, hp %.0f",
+                  b.display_name.c_str(), std::string(bot_state_name(b.state)).c_str(), p.x, p.y, p.z,
+                  m.storm_margin(p), b.goal ? "" : "none", b.goal ? b.goal->x : 0.0f,
+                  b.goal ? b.goal->y : 0.0f, b.goal ? b.goal->z : 0.0f, target.c_str(),
+                  item ? item->data.id.c_str() : "none", c ? "yes" : "none", b.stalled_time(), b.stuck_time(),
+                  b.hp);
+    return text;
+}
+
+class BotMatchSeeds : public testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(BotMatchSeeds, TwentyThreeBotsLootFightBuildAndFleeUntilOneIsLeft) {
+    test::BotMatch m(BOTS, GetParam(), SHORT_STORM, CALM);
     std::vector<bool> armed(BOTS, false);
     std::vector<Stand> stand(BOTS);
     std::vector<double> died(BOTS, -1.0);
-    double longest_still = 0.0;
+    double longest_still = 0.0, last_armed = 0.0;
+    std::string stillest;
     int steps = 0;
     while (m.alive() > 1 && steps < MAX_STEPS) {
         m.tree.step();
@@ -49,21 +75,31 @@ TEST(BotMatch, TwentyThreeBotsLootFightBuildAndFleeUntilOneIsLeft) {
         if (steps % 30 != 0) continue;
         const double now = m.tree.sim_time();
         for (int i = 0; i < BOTS; ++i) {
-            const Bot& b = *m.bots[static_cast<std::size_t>(i)];
+            const auto k = static_cast<std::size_t>(i);
+            const Bot& b = *m.bots[k];
             for (int s = 1; s < Fighter::HOTBAR; ++s)
-                if (dynamic_cast<const GunWeapon*>(b.slot(s))) armed[static_cast<std::size_t>(i)] = true;
-            if (!b.alive && died[static_cast<std::size_t>(i)] < 0.0) died[static_cast<std::size_t>(i)] = now;
-            Stand& st = stand[static_cast<std::size_t>(i)];
+                if (dynamic_cast<const GunWeapon*>(b.slot(s)) && !armed[k]) {
+                    armed[k] = true;
+                    last_armed = now;
+                }
+            if (!b.alive && died[k] < 0.0) died[k] = now;
+            Stand& st = stand[k];
             const glm::vec3 p = b.global_position();
             const bool far = m.match->storm_margin(p) > FAR;
             if (!b.alive || !far || glm::length(p - st.at) > 2.0f) {
                 st = {p, now};
                 continue;
             }
-            longest_still = std::max(longest_still, now - st.since);
+            if (now - st.since > longest_still) {
+                longest_still = now - st.since;
+                stillest = describe(b, *m.match) + " at " + std::to_string(now) + " s";
+            }
         }
     }
-    EXPECT_LE(m.alive(), 1) << "after " << steps << " steps";
+    std::string left;
+    for (const Bot* b : m.bots)
+        if (b->alive) left += describe(*b, *m.match) + "\n";
+    EXPECT_LE(m.alive(), 1) << "after " << steps << " steps:\n" << left;
     int kills = 0, walls = 0;
     for (const Bot* b : m.bots) {
         kills += b->kills;
@@ -72,16 +108,23 @@ TEST(BotMatch, TwentyThreeBotsLootFightBuildAndFleeUntilOneIsLeft) {
     // A bot knocked out in its first minute may not have found a gun yet; every other one has.
     for (int i = 0; i < BOTS; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        if (died[k] < 0.0 || died[k] > ARMED_BY) EXPECT_TRUE(armed[k]) << m.bots[k]->display_name;
+        if (died[k] < 0.0 || died[k] > ARMED_BY) {
+            EXPECT_TRUE(armed[k]) << describe(*m.bots[k], *m.match) << ", died at " << died[k] << " s";
+        }
     }
     EXPECT_GT(kills, 0);
     EXPECT_GT(walls, 0);
     EXPECT_GT(m.clock->storm_damage, 0.0);
-    EXPECT_LE(longest_still, STILL_LIMIT);
+    EXPECT_LE(longest_still, STILL_LIMIT) << stillest;
     EXPECT_FALSE(m.feed.empty());
-    std::printf("match: %d steps (%.0f s), %d kills, %d walls, %.0f storm damage, longest stand %.1f s\n",
-                steps, m.tree.sim_time(), kills, walls, m.clock->storm_damage, longest_still);
+    std::printf(
+        "match: %d steps (%.0f s), %d kills, %d walls, %.0f storm damage, longest stand %.1f s, last armed "
+        "at %.0f s\n",
+        steps, m.tree.sim_time(), kills, walls, m.clock->storm_damage, longest_still, last_armed);
 }
+
+// Each seed its own island drop, loot roll and fights.
+INSTANTIATE_TEST_SUITE_P(Seeds, BotMatchSeeds, testing::Values<std::uint64_t>(2024, 1, 2, 3, 4, 5));
 
 // Every bot's state and what it has in mind, hashed.
 std::uint64_t hash_bots(const test::BotMatch& m) {
@@ -109,8 +152,9 @@ TEST(BotMatch, TheSameSeedPlaysTheSameMatch) {
     test::BotMatch m(BOTS, 31, SHORT_STORM, 5.0);
     for (int s = 1; s <= STEPS; ++s) {
         m.tree.step();
-        if (s % EVERY == 0)
+        if (s % EVERY == 0) {
             ASSERT_EQ(hash_bots(m), first[static_cast<std::size_t>(s / EVERY - 1)]) << "step " << s;
+        }
     }
 }
 

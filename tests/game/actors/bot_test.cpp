@@ -156,6 +156,12 @@ TEST(BotDecisions, TheStateMachine) {
         {"outside", BotState::engage, margin(-30.0), BotState::flee_storm},
         {"deep in the last small circle", BotState::flee_storm,
          [](BotStage& s, Bot&) { s.storm->state.radius = 8.0; }, BotState::loot},
+        {"2 m inside the last 4 m circle", BotState::flee_storm,
+         [](BotStage& s, Bot&) {
+             s.storm->state.radius = 4.0;
+             s.storm->state.center = {2.0, 0.0};
+         },
+         BotState::loot},
         {"lava floor", BotState::roam,
          [](BotStage& s, Bot& b) {
              s.game.rules.set_flag(RuleKey::floor_lava, true);
@@ -178,17 +184,50 @@ TEST(BotDecisions, TheStateMachine) {
          },
          BotState::heal},
         {"bandages do nothing above 75", BotState::heal,
-         [](BotStage& s, Bot& b) {
+         [&](BotStage& s, Bot& b) {
+             armed(s, b);
              s.give(b, "bandage", 4);
              b.hp = 75.0;
          },
          BotState::roam},
         {"healed", BotState::heal,
          [&](BotStage& s, Bot& b) {
+             armed(s, b);
              healer(s, b);
              b.hp = 96.0;
          },
          BotState::roam},
+        {"healed without a gun", BotState::heal,
+         [&](BotStage& s, Bot& b) {
+             healer(s, b);
+             b.hp = 96.0;
+         },
+         BotState::loot},
+        {"roaming without a gun", BotState::roam, [](BotStage&, Bot&) {}, BotState::loot},
+        {"hurt under fire does not stop to heal", BotState::loot,
+         [&](BotStage& s, Bot& b) {
+             healer(s, b);
+             b.hp = 55.0;
+             b.last_damage_time = 0.0;
+         },
+         BotState::loot},
+        {"shot while healing", BotState::heal,
+         [&](BotStage& s, Bot& b) {
+             armed(s, b);
+             healer(s, b);
+             b.hp = 50.0;
+             b.last_damage_time = 0.0;
+         },
+         BotState::roam},
+        {"low, shot at by an enemy in view: it fights back", BotState::roam,
+         [&](BotStage& s, Bot& b) {
+             armed(s, b);
+             healer(s, b);
+             enemy(s, b);
+             b.hp = 25.0;
+             b.last_damage_time = 0.0;
+         },
+         BotState::engage},
         {"enemy in view", BotState::roam,
          [&](BotStage& s, Bot& b) {
              armed(s, b);
@@ -203,7 +242,7 @@ TEST(BotDecisions, TheStateMachine) {
              b.hp = 25.0;
          },
          BotState::roam},
-        {"unarmed, enemy beyond 9 m", BotState::roam, enemy, BotState::roam},
+        {"unarmed, enemy beyond 9 m", BotState::loot, enemy, BotState::loot},
         {"unarmed, enemy within 9 m", BotState::roam,
          [](BotStage& s, Bot&) {
              s.fighter({0, 0, -6}, "Enemy");
@@ -394,6 +433,27 @@ TEST(BotMoves, AWallAheadTurnsTheBotAndAStuckBotBreaksFree) {
         jumped = b.intents.in_jump;
     }
     EXPECT_TRUE(jumped);
+}
+
+TEST(BotMoves, ABotHeldInARoomFindsTheDoorAndWalksOut) {
+    BotStage s;
+    // A 10 m room, 3 m high, whose one door (2.4 m) opens to the south (+z); the bot stands at
+    // its north wall and wants the item 15 m north of the room.
+    s.wall({0, 1.5f, -5}, {10.5f, 3, 0.5f});
+    s.wall({-5, 1.5f, 0}, {0.5f, 3, 10.5f});
+    s.wall({5, 1.5f, 0}, {0.5f, 3, 10.5f});
+    s.wall({-3.1f, 1.5f, 5}, {3.8f, 3, 0.5f});
+    s.wall({3.1f, 1.5f, 5}, {3.8f, 3, 0.5f});
+    Bot& b = s.bot({2, 0, -3.5f});
+    s.floor_item({LootType::weapon, "ar", 1, "light", 0}, {2, 0, -20});
+    s.steps(1);
+    b.state = BotState::loot;
+    const int stalled = s.steps_until([&] { return b.escape_point().has_value(); }, 60 * 4);
+    ASSERT_GT(stalled, 0) << "a stall at the wall starts the search for a way out";
+    EXPECT_GT(stalled, static_cast<int>(60 * Bot::ESCAPE_AFTER));
+    EXPECT_GT(b.escape_point()->z, 5.0f) << "the way out leads through the door";
+    const int out = s.steps_until([&] { return b.global_position().z > 5.5f; }, 60 * 6);
+    EXPECT_GT(out, 0) << "it walks out";
 }
 
 TEST(BotFight, AnArmedBotAimsAndKillsAStandingEnemy) {
