@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -31,9 +32,18 @@ ui::TextEntry* find_entry(Node* root, const std::string& target) {
     return nullptr;
 }
 
+// A count or duration a script passes (no number gives the default) is held at a bound before
+// any conversion, so 1e300 frames waits for good instead of wrapping around to no wait at all.
+double script_amount(script::Call& c, int index, double fallback, double most) {
+    return std::clamp(c.num(index, fallback), 0.0, most);
+}
+
+constexpr double MOST_FRAMES = 1e9;          // about six months at 60 frames a second
+constexpr double MOST_SECONDS = 1e9 / 60.0;
+
 // Frames counted by the script node's own clock.
-std::function<bool()> after_frames(SceneTree* tree, long n) {
-    const auto target = tree->frame_count() + static_cast<std::uint64_t>(n < 0 ? 0 : n);
+std::function<bool()> after_frames(SceneTree* tree, double n) {
+    const auto target = tree->frame_count() + static_cast<std::uint64_t>(n);
     return [tree, target] { return tree->frame_count() >= target; };
 }
 
@@ -43,12 +53,12 @@ void expose_automation(script::LuaScript& script, Game& game) {
     script::LuaScript* self = &script;
 
     script.expose("wait_frames", [self](script::Call& c) {
-        c.wait_until(after_frames(self->tree(), static_cast<long>(c.num(1, 1))));
+        c.wait_until(after_frames(self->tree(), script_amount(c, 1, 1, MOST_FRAMES)));
     });
 
     script.expose("wait_seconds", [self](script::Call& c) {
         auto done = std::make_shared<bool>(false);
-        self->tree()->after(self, c.num(1, 0.0), [done] { *done = true; }, Clock::Game, true);
+        self->tree()->after(self, script_amount(c, 1, 0.0, MOST_SECONDS), [done] { *done = true; }, Clock::Game, true);
         c.wait_until([done] { return *done; });
     });
 
@@ -56,9 +66,8 @@ void expose_automation(script::LuaScript& script, Game& game) {
     // then writes the next drawn frame.
     script.expose("snap", [self, &game](script::Call& c) {
         const std::string path = c.str(1);
-        const long frames = static_cast<long>(c.num(2, 3));
         auto state = std::make_shared<int>(0);  // 0 waiting, 1 requested, 2 written
-        auto ready = after_frames(self->tree(), frames);
+        auto ready = after_frames(self->tree(), script_amount(c, 2, 3, MOST_FRAMES));
         c.wait_until([self, &game, path, state, ready]() mutable {
             if (*state == 2) return true;
             if (*state == 0 && ready() && !game.switching() && game.fade_alpha() <= 0.0f) {

@@ -144,6 +144,26 @@ INSTANTIATE_TEST_SUITE_P(Scripts, FailingScriptTest,
                                            FailingCase{"require('x')", "global 'require'"}),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
+struct WaitCase {
+    const char* call;
+    bool ends;  // the script reaches its quit within the test's 300 frames
+};
+
+class WaitTest : public AutomationTest, public ::testing::WithParamInterface<WaitCase> {};
+
+// A huge wait holds (it never wraps around to no wait); one that is no number takes the default.
+TEST_P(WaitTest, HugeAmountsHoldAndAmountsThatAreNoNumberTakeTheDefault) {
+    const std::string out = run_script(std::string("function run()\n  ") + GetParam().call + "\n  quit(0)\nend\n");
+    EXPECT_EQ(tree.quit_requested(), GetParam().ends) << GetParam().call << "\n" << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, WaitTest,
+                         ::testing::Values(WaitCase{"wait_frames(0/0)", true}, WaitCase{"wait_frames(-1e300)", true},
+                                           WaitCase{"wait_frames(1e300)", false}, WaitCase{"wait_seconds(0/0)", true},
+                                           WaitCase{"wait_seconds(1e300)", false}, WaitCase{"snap('x.png', 0/0)", true},
+                                           WaitCase{"snap('x.png', 1e300)", false}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
 class ScreenshotFramesTest : public AutomationTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(ScreenshotFramesTest, FramesBelowOneAreTakenAsOne) {
