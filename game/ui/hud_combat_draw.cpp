@@ -167,32 +167,44 @@ void draw_gadgets(HudPen& pen, const HudState& st, const HotbarGeometry& hb) {
     }
 }
 
+// In passes over the seven slots (boxes, drawn icons, portraits, then what lies over the
+// icons), so the portraits, each an image of its own, come one after another between two runs
+// of shapes and text instead of splitting the stream at every slot. Slots never overlap, even
+// popped, so the order between slots changes nothing on screen.
 void draw_hotbar(HudPen& pen, const HudState& st, const HudNotices& n, const HotbarGeometry& hb) {
     const float s = pen.s;
     const HudPlayer& p = st.player;
+    std::array<Rect, 7> boxes;
     for (int i = 0; i < 7; ++i) {
-        const HudSlot& slot = p.slots[static_cast<std::size_t>(i)];
-        const bool sel = i == p.selected;
-        const float sz = hb.slot * (sel ? 1.08f : 1.0f) * (1.0f + 0.12f * static_cast<float>(n.slot_pop[i]));
+        const float sz =
+            hb.slot * (i == p.selected ? 1.08f : 1.0f) * (1.0f + 0.12f * static_cast<float>(n.slot_pop[i]));
         const Rect base = hb.rect(i);
-        const Rect r{{base.center().x - sz * 0.5f, base.end().y - sz}, {sz, sz}};
+        boxes[static_cast<std::size_t>(i)] = {{base.center().x - sz * 0.5f, base.end().y - sz}, {sz, sz}};
+    }
+    for (std::size_t i = 0; i < 7; ++i) {
+        const HudSlot& slot = p.slots[i];
+        const Rect& r = boxes[i];
         const bool filled = slot.icon != HudSlot::Icon::none;
         pen.canvas.rect(r, HudPen::NAVY.with_alpha(filled ? 0.85f : 0.5f));
-        if (filled) {
-            const Color rc = Db::rarity_color(slot.rarity);
-            pen.canvas.rect({{r.pos.x, r.pos.y + 4.0f * s}, {r.size.x, r.size.y - 4.0f * s}},
-                            rc.with_alpha(0.12f));
-            pen.canvas.rect({r.pos, {r.size.x, 4.0f * s}}, rc);
-            draw_item_icon(pen, slot, r.inset(6.0f * s));
-            if (!slot.count.empty())
-                pen.text({r.end().x - 4.0f * s, r.end().y - 4.0f * s}, slot.count, 12, Color(1, 1, 1),
-                         HAlign::Right);
-            if (slot.cooling) pen.canvas.rect(r, Color(0, 0, 0, 0.5f));
-            if (slot.active)
-                pen.canvas.rect(
-                    r, slot.color.with_alpha(static_cast<float>(0.25 + 0.1 * std::sin(8.0 * n.time))));
-        }
-        if (sel)
+        if (!filled) continue;
+        const Color rc = Db::rarity_color(slot.rarity);
+        pen.canvas.rect({{r.pos.x, r.pos.y + 4.0f * s}, {r.size.x, r.size.y - 4.0f * s}}, rc.with_alpha(0.12f));
+        pen.canvas.rect({r.pos, {r.size.x, 4.0f * s}}, rc);
+    }
+    for (const bool portraits : {false, true})
+        for (std::size_t i = 0; i < 7; ++i)
+            if ((p.slots[i].icon == HudSlot::Icon::portrait) == portraits)
+                draw_item_icon(pen, p.slots[i], boxes[i].inset(6.0f * s));
+    for (int i = 0; i < 7; ++i) {
+        const HudSlot& slot = p.slots[static_cast<std::size_t>(i)];
+        const Rect& r = boxes[static_cast<std::size_t>(i)];
+        if (!slot.count.empty())
+            pen.text({r.end().x - 4.0f * s, r.end().y - 4.0f * s}, slot.count, 12, Color(1, 1, 1),
+                     HAlign::Right);
+        if (slot.cooling) pen.canvas.rect(r, Color(0, 0, 0, 0.5f));
+        if (slot.active)
+            pen.canvas.rect(r, slot.color.with_alpha(static_cast<float>(0.25 + 0.1 * std::sin(8.0 * n.time))));
+        if (i == p.selected)
             pen.canvas.rect_outline(r, Color(1, 0.9f, 0.4f), 2.5f);
         else
             pen.canvas.rect_outline(r, Color(1, 1, 1, 0.16f), 1.0f);
