@@ -66,6 +66,7 @@ const std::array<Dot, 36>& dots() {
 
 MainMenu::MainMenu() {
     set_name("MainMenu");
+    set_process(true);  // the animation clock, the PLAY pulse, the news and friends timers
 }
 
 void MainMenu::enter_tree() {

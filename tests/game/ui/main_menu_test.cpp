@@ -98,6 +98,17 @@ TEST_F(MainMenuTest, TheStageShowsTheEquippedPetIdlingBesideTheCharacter) {
     EXPECT_TRUE(has_label("with Hoot"));
 }
 
+TEST_F(MainMenuTest, EveryFrameThePlayButtonPulsesAndTheNewsTurnOver) {
+    ui::Button* play = button("PLAY  -  BATTLE ROYALE");
+    ASSERT_TRUE(play);
+    const Color before = play->style("normal").bg;
+    steps(20);  // a third of a second: the pulse has moved
+    EXPECT_NE(play->style("normal").bg.g, before.g);
+    const std::size_t news = menu()->news_index();
+    steps(static_cast<int>(MainMenu::NEWS_SECONDS * 60) + 5);
+    EXPECT_NE(menu()->news_index(), news);
+}
+
 TEST_F(MainMenuTest, AModeCardSelectsFirstAndPlaysOnTheSecondPress) {
     ASSERT_TRUE(button("Tech Battle"));
     button("Tech Battle")->press();
