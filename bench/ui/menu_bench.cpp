@@ -34,18 +34,27 @@ void BM_MenuFrame(benchmark::State& state) {
         Node* root = app.tree().root();
         auto* renderer = root->add<Renderer>();
         root->add<ui::Gui>();
-        root->add<ui::UiRenderer>();
+        auto* ui_renderer = root->add<ui::UiRenderer>();
         install_services(root);
         auto* host = root->add<ui::CanvasLayer>(ui::layers::SCREENS)->add<ui::Control>();
         host->set_full_rect();
         Game::get().start(host);
-        for (int i = 0; i < 10; ++i) app.iterate();
-        for (auto _ : state) app.iterate();
+        for (int i = 0; i < 30; ++i) app.iterate();  // the fade-in, and the still parts settle
+        int redrawn = 0;
+        for (auto _ : state) {
+            app.iterate();
+            redrawn += ui_renderer->bands_drawn();
+        }
         state.counters["3d_draw_calls"] = renderer->stats().draw_calls;
+        state.counters["ui_draw_calls"] = ui_renderer->draw_calls();
+        state.counters["kept_bands"] = ui_renderer->band_count();
+        state.counters["bands_redrawn"] = benchmark::Counter(redrawn, benchmark::Counter::kAvgIterations);
     }
     std::filesystem::remove(save);
 }
-BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// The process's CPU time counts the software renderer's own threads too, and holds steady
+// when other programs load the machine.
+BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->MeasureProcessCPUTime();
 
 void BM_MenuStart(benchmark::State& state) {
     const std::string save = (std::filesystem::temp_directory_path() / "zd_bench_menu_start.json").string();

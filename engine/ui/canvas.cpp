@@ -117,11 +117,17 @@ void Canvas::clear() {
     verts_.clear();
     indices_.clear();
     batches_.clear();
+    parts_.clear();
     xf_stack_.clear();
     clip_stack_.clear();
     xf_ = {};
     clip_ = NO_CLIP;
     opacity_ = 1.0f;
+}
+
+void Canvas::begin_part(const void* owner, int slot) {
+    if (!parts_.empty() && parts_.back().first_index == indices_.size()) parts_.pop_back();  // drew nothing
+    parts_.push_back({owner, slot, verts_.size(), indices_.size()});
 }
 
 void Canvas::push_transform(glm::vec2 offset, float scale) {

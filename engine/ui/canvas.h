@@ -38,6 +38,15 @@ struct DrawBatch {
     std::size_t count = 0;  // indices, three a triangle
 };
 
+// A stretch of the stream drawn by one owner (an element's own look, or what it draws over its
+// children): from `first_index` to the next part's. Lets the renderer keep what held still.
+struct CanvasPart {
+    const void* owner = nullptr;
+    int slot = 0;
+    std::size_t first_vertex = 0;
+    std::size_t first_index = 0;
+};
+
 // Triangulates a simple polygon of either winding by ear clipping: index triples into `points`.
 std::vector<int> triangulate(const std::vector<glm::vec2>& points);
 
@@ -89,6 +98,10 @@ public:
     const std::vector<UiVertex>& vertices() const { return verts_; }
     const std::vector<std::uint32_t>& indices() const { return indices_; }
     const std::vector<DrawBatch>& batches() const { return batches_; }
+    // Later drawing belongs to `owner` (its `slot`: an owner may draw more than one stretch).
+    void begin_part(const void* owner, int slot = 0);
+    // In stream order; drawing before the first begin_part has none.
+    const std::vector<CanvasPart>& parts() const { return parts_; }
 
 private:
     struct Xf {
@@ -122,6 +135,7 @@ private:
     std::vector<UiVertex> verts_;
     std::vector<std::uint32_t> indices_;
     std::vector<DrawBatch> batches_;
+    std::vector<CanvasPart> parts_;
     std::vector<Xf> xf_stack_;
     std::vector<glm::vec4> clip_stack_;
     Xf xf_;

@@ -629,6 +629,7 @@ void paint_control(Control* c, Canvas& canvas, float parent_opacity) {
     const Rect r = c->global_rect();
     canvas.push_transform(r.pos);
     canvas.set_opacity(opacity);
+    canvas.begin_part(c);
     c->draw(canvas);
     if (c->on_draw) {
         c->on_draw(canvas);
@@ -640,6 +641,7 @@ void paint_control(Control* c, Canvas& canvas, float parent_opacity) {
         if (auto* k = dynamic_cast<Control*>(c->child(i))) paint_control(k, canvas, opacity);
     canvas.push_transform(r.pos);
     canvas.set_opacity(opacity);
+    canvas.begin_part(c, 1);
     c->draw_over(canvas);
     canvas.pop_transform();
     if (c->clip_contents) canvas.pop_clip();

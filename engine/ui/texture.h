@@ -3,6 +3,7 @@
 // filled in once rendered): everything drawing the texture shows the new pixels next frame.
 // Instead of pixels it can name a picture the renderer keeps on the graphics card (a live 3D
 // preview redrawn every frame), which is drawn as it stands, without any upload.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -14,6 +15,16 @@ class Texture {
 public:
     Texture() = default;
     explicit Texture(Image image) : image_(std::move(image)) {}
+    Texture(const Texture& other) : image_(other.image_), version_(other.version_), gpu_picture_(other.gpu_picture_),
+                                    gpu_width_(other.gpu_width_), gpu_height_(other.gpu_height_) {}
+    Texture& operator=(const Texture& other) {
+        image_ = other.image_;
+        gpu_picture_ = other.gpu_picture_;
+        gpu_width_ = other.gpu_width_;
+        gpu_height_ = other.gpu_height_;
+        ++version_;
+        return *this;
+    }
 
     const Image& image() const { return image_; }
     void set_image(Image image) {
@@ -34,9 +45,16 @@ public:
     int height() const { return gpu_picture_ ? gpu_height_ : image_.height; }
     // Grows with every change of the pixels.
     std::uint64_t version() const { return version_; }
+    // Names this texture among all made while the program runs (an address may be reused).
+    std::uint64_t id() const { return id_; }
 
 private:
     Image image_;
+    static std::uint64_t next_id() {
+        static std::atomic<std::uint64_t> count{0};
+        return ++count;
+    }
+    std::uint64_t id_ = next_id();
     std::uint64_t version_ = 1;
     unsigned gpu_picture_ = 0;
     int gpu_width_ = 0, gpu_height_ = 0;

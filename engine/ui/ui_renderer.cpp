@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "engine/core/scene_tree.h"
 #include "engine/render/gl/gl_program.h"
 #include "engine/ui/gui.h"
+#include "engine/ui/layer_cache.h"
 
 namespace zd::ui {
 namespace {
@@ -18,11 +21,13 @@ const char* VS = R"(#version 330 core
 layout(location = 0) in vec2 a_pos;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
-uniform vec2 u_screen;
+uniform vec2 u_origin;  // the window pixel at the target's top left
+uniform vec2 u_screen;  // the target's size in pixels
 out vec2 v_uv;
 out vec4 v_color;
 void main() {
-    gl_Position = vec4(a_pos.x / u_screen.x * 2.0 - 1.0, 1.0 - a_pos.y / u_screen.y * 2.0, 0.0, 1.0);
+    vec2 p = a_pos - u_origin;
+    gl_Position = vec4(p.x / u_screen.x * 2.0 - 1.0, 1.0 - p.y / u_screen.y * 2.0, 0.0, 1.0);
     v_uv = a_uv;
     v_color = a_color;
 }
@@ -48,15 +53,58 @@ struct GlTexture {
     std::uint64_t version = 0;
 };
 
+
 }  // namespace
+
+// The picture of one band: premultiplied colour, rows bottom first.
+struct BandPicture {
+    GLuint tex = 0, fbo = 0;
+    int width = 0, height = 0;
+    bool used = false;
+
+    void make(int w, int h) {
+        width = w;
+        height = h;
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    }
+    void release() {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (tex) glDeleteTextures(1, &tex);
+        fbo = tex = 0;
+    }
+};
+
+// What the renderer keeps of a layer between frames.
+struct LayerState {
+    LayerCache cache;
+    std::unordered_map<std::uint64_t, BandPicture> bands;  // by signature
+    bool seen = false;
+
+    ~LayerState() {
+        for (auto& [_, b] : bands) b.release();
+    }
+};
 
 struct UiRenderer::Gl {
     GlProgram program;
     GLuint vao = 0, vbo = 0, ibo = 0, atlas = 0, blank = 0;
     std::uint64_t atlas_version = 0;
     std::unordered_map<const Texture*, GlTexture> textures;
+    std::unordered_map<const CanvasLayer*, std::unique_ptr<LayerState>> layers;
+    std::vector<UiVertex> quads;         // the bands' pictures of the layer being drawn
+    std::vector<std::uint32_t> quad_indices;
 
     ~Gl() {
+        layers.clear();
         for (auto& [_, t] : textures) glDeleteTextures(1, &t.id);
         if (atlas) glDeleteTextures(1, &atlas);
         if (blank) glDeleteTextures(1, &blank);
@@ -175,6 +223,8 @@ void UiRenderer::draw(const Viewport& vp) {
     Gui* gui = Gui::current();
     draw_calls_ = 0;
     vertex_count_ = 0;
+    band_count_ = 0;
+    bands_drawn_ = 0;
     if (!gui) return;
     gui->update_layout();
     // Whatever the 3D passes left bound or switched on, the interface covers the window.
@@ -187,34 +237,121 @@ void UiRenderer::draw(const Viewport& vp) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl_->program.use();
-    glUniform2f(gl_->program.loc("u_screen"), static_cast<float>(vp.width), static_cast<float>(vp.height));
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(gl_->vao);
     glBindBuffer(GL_ARRAY_BUFFER, gl_->vbo);
     const float scale = gui->content_scale();
+    for (auto& [_, state] : gl_->layers) state->seen = false;
     for (CanvasLayer* layer : gui->layers()) {
         canvas_.clear();
         canvas_.push_transform({0, 0}, scale);
         paint_layer(layer, canvas_);
+        std::unique_ptr<LayerState>& state = gl_->layers[layer];
+        if (!state) state = std::make_unique<LayerState>();
+        state->seen = true;
         if (canvas_.vertices().empty()) continue;
         gl_->upload_atlas(canvas_.font());
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(canvas_.vertices().size() * sizeof(UiVertex)),
-                     canvas_.vertices().data(), GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(canvas_.indices().size() * sizeof(std::uint32_t)),
-                     canvas_.indices().data(), GL_STREAM_DRAW);
-        for (const DrawBatch& b : canvas_.batches()) {
-            if (b.count == 0) continue;
-            glBindTexture(GL_TEXTURE_2D, b.texture ? gl_->texture_of(b.texture) : gl_->atlas);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(b.first * sizeof(std::uint32_t)));
-            ++draw_calls_;
-        }
+        draw_layer(*state, {vp.width, vp.height});
         vertex_count_ += canvas_.vertices().size();
     }
+    std::erase_if(gl_->layers, [](const auto& entry) { return !entry.second->seen; });
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     gl_->release_unused();
+}
+
+void UiRenderer::draw_layer(LayerState& state, glm::ivec2 viewport) {
+    const std::vector<LayerCache::Step>& steps = state.cache.plan(canvas_, viewport);
+    // One quad a band, after the layer's own vertices: its picture, rows bottom first.
+    std::vector<UiVertex>& quads = gl_->quads;
+    std::vector<std::uint32_t>& quad_indices = gl_->quad_indices;
+    quads.clear();
+    quad_indices.clear();
+    const auto base = static_cast<std::uint32_t>(canvas_.vertices().size());
+    const Color white{1, 1, 1, 1};
+    for (const LayerCache::Step& s : steps) {
+        if (!s.band) continue;
+        const auto i = base + static_cast<std::uint32_t>(quads.size());
+        const glm::vec2 a{s.box.x, s.box.y}, b{s.box.x + s.box.w, s.box.y + s.box.h};
+        quads.insert(quads.end(), {{a, {0, 1}, white}, {{b.x, a.y}, {1, 1}, white}, {b, {1, 0}, white},
+                                   {{a.x, b.y}, {0, 0}, white}});
+        quad_indices.insert(quad_indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
+    }
+    const auto upload = [](GLenum target, const auto& first, const auto& second) {
+        using T = typename std::decay_t<decltype(first)>::value_type;
+        const auto a = static_cast<GLsizeiptr>(first.size() * sizeof(T));
+        const auto b = static_cast<GLsizeiptr>(second.size() * sizeof(T));
+        glBufferData(target, a + b, nullptr, GL_STREAM_DRAW);
+        glBufferSubData(target, 0, a, first.data());
+        if (b > 0) glBufferSubData(target, a, b, second.data());
+    };
+    upload(GL_ARRAY_BUFFER, canvas_.vertices(), quads);
+    upload(GL_ELEMENT_ARRAY_BUFFER, canvas_.indices(), quad_indices);
+
+    // Pictures of the bands that are new this frame; the rest are kept from earlier frames.
+    bool drew_off_screen = false;
+    for (const LayerCache::Step& s : steps) {
+        if (!s.band) continue;
+        ++band_count_;
+        auto [it, made] = state.bands.try_emplace(s.signature);
+        it->second.used = true;
+        if (!made) continue;
+        ++bands_drawn_;
+        BandPicture& pic = it->second;
+        pic.make(s.box.w, s.box.h);
+        glViewport(0, 0, s.box.w, s.box.h);
+        glUniform2f(gl_->program.loc("u_origin"), static_cast<float>(s.box.x), static_cast<float>(s.box.y));
+        glUniform2f(gl_->program.loc("u_screen"), static_cast<float>(s.box.w), static_cast<float>(s.box.h));
+        GLfloat clear[4];
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(clear[0], clear[1], clear[2], clear[3]);
+        draw_range(s.first_index, s.end_index);
+        drew_off_screen = true;
+    }
+    if (drew_off_screen) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, viewport.x, viewport.y);
+    glUniform2f(gl_->program.loc("u_origin"), 0.0f, 0.0f);
+    glUniform2f(gl_->program.loc("u_screen"), static_cast<float>(viewport.x), static_cast<float>(viewport.y));
+
+    std::size_t quad = 0;
+    for (const LayerCache::Step& s : steps) {
+        if (!s.band) {
+            draw_range(s.first_index, s.end_index);
+            continue;
+        }
+        // The picture holds colour already multiplied by its coverage.
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindTexture(GL_TEXTURE_2D, state.bands[s.signature].tex);
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>((canvas_.indices().size() + 6 * quad++) * sizeof(std::uint32_t)));
+        ++draw_calls_;
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    for (auto it = state.bands.begin(); it != state.bands.end();) {
+        if (it->second.used) {
+            it->second.used = false;
+            ++it;
+        } else {
+            it->second.release();
+            it = state.bands.erase(it);
+        }
+    }
+}
+
+void UiRenderer::draw_range(std::size_t first, std::size_t end) {
+    const std::vector<DrawBatch>& batches = canvas_.batches();
+    auto b = std::upper_bound(batches.begin(), batches.end(), first,
+                              [](std::size_t i, const DrawBatch& d) { return i < d.first + d.count; });
+    for (; b != batches.end() && b->first < end; ++b) {
+        const std::size_t from = std::max(b->first, first), to = std::min(b->first + b->count, end);
+        if (to <= from) continue;
+        glBindTexture(GL_TEXTURE_2D, b->texture ? gl_->texture_of(b->texture) : gl_->atlas);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(to - from), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(from * sizeof(std::uint32_t)));
+        ++draw_calls_;
+    }
 }
 
 }  // namespace zd::ui

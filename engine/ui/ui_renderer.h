@@ -1,7 +1,9 @@
 #pragma once
 // Draws the 2D layers above the 3D world: every visible CanvasLayer in the tree, lowest layer
 // first, its elements in tree order, each layer as one vertex stream (one draw call, plus one
-// per change of image texture). Made once by the program; it draws only when there is a window.
+// per change of image texture). What has held still is drawn from pictures kept between frames
+// (see LayerCache). Made once by the program; it draws only when there is a window.
+#include <glm/vec2.hpp>
 #include <memory>
 
 #include "engine/core/node.h"
@@ -14,6 +16,8 @@ struct Viewport;
 
 namespace zd::ui {
 
+struct LayerState;
+
 class UiRenderer : public Node {
 public:
     static constexpr int DRAW_ORDER = 100;  // after the 3D passes
@@ -25,14 +29,21 @@ public:
     // Draw calls and vertices of the last frame.
     int draw_calls() const { return draw_calls_; }
     std::size_t vertex_count() const { return vertex_count_; }
+    // Bands drawn from kept pictures in the last frame, and how many of them were new.
+    int band_count() const { return band_count_; }
+    int bands_drawn() const { return bands_drawn_; }
 
 private:
     struct Gl;
     void draw(const Viewport& vp);
+    void draw_layer(LayerState& state, glm::ivec2 viewport);
+    // Draws indices [first, end) of the canvas, one call per image they use.
+    void draw_range(std::size_t first, std::size_t end);
     std::unique_ptr<Gl> gl_;
     Canvas canvas_;
     int draw_calls_ = 0;
     std::size_t vertex_count_ = 0;
+    int band_count_ = 0, bands_drawn_ = 0;
     bool registered_ = false;
 };
 

@@ -239,5 +239,69 @@ TEST(WidgetShotTest, EveryWidgetAndDrawingCall) {
                      {0.05f, 0.07f, 0.14f, 1}));
 }
 
+// An idle screen is drawn from pictures kept between frames; they must look as the drawing
+// itself, in its stacking order around what moves, and give way at once to a change.
+TEST(WidgetShotTest, KeptPicturesLookAsDrawn) {
+    App app(AppConfig{.width = 1280, .height = 720});
+    ASSERT_FALSE(app.headless()) << "needs a display";
+    Node* top = app.tree().root();
+    top->add<Gui>();
+    auto* renderer = top->add<UiRenderer>();
+    auto* screen = top->add<CanvasLayer>(layers::SCREENS)->add<ColorRect>();
+    screen->set_full_rect();
+    screen->color = {0.04f, 0.06f, 0.12f, 1};
+    auto* panel = screen->add<PanelContainer>();
+    StyleBox ps = flat({0.08f, 0.11f, 0.2f, 0.85f}, 12);
+    ps.set_border(2, {1, 1, 1, 0.25f}).set_margin(14);
+    panel->set_style("panel", ps);
+    panel->set_rect({20, 20}, {500, 400});
+    auto* col = panel->add<VBox>(8.0f);
+    col->add<Label>("Kept pictures ◆ 1,250")->set_font_size(22);
+    col->add<Button>("A button");
+    col->add<ProgressBar>(0.0, 1.0, 0.4)->set_min_size({0, 20});
+    // Something that moves every frame, under a translucent sheet and a disc drawn after it.
+    int frames = 0;
+    const Rect moving{{600, 100}, {200, 120}};
+    auto* mover = screen->add<Control>();
+    mover->set_rect(moving.pos, moving.size);
+    mover->on_draw = [&](Canvas& c) {
+        ++frames;
+        c.circle({40.0f + static_cast<float>(frames % 60) * 2.0f, 60}, 30, {1, 0.5f, 0.1f, 1});
+    };
+    auto* sheet = screen->add<ColorRect>();
+    sheet->color = {0.3f, 0.6f, 1.0f, 0.35f};
+    sheet->set_rect({560, 60}, {400, 300});
+    auto* swatch = screen->add<ColorRect>();
+    swatch->color = {0.2f, 0.8f, 0.3f, 1};
+    swatch->set_rect({800, 250}, {120, 80});
+    auto* disc = screen->add<Control>();
+    disc->set_rect({700, 140}, {200, 200});
+    disc->on_draw = [](Canvas& c) { c.circle({100, 100}, 90, {1, 1, 1, 0.5f}); };
+
+    app.iterate();
+    const Image drawn = take_shot(app);  // every element drawn directly
+    for (int i = 0; i < 30; ++i) app.iterate();
+    const Image kept = take_shot(app);
+    ASSERT_FALSE(drawn.empty());
+    ASSERT_FALSE(kept.empty());
+    ASSERT_TRUE(write_png(shot_path("ui_kept.png"), kept));
+    EXPECT_GE(renderer->band_count(), 2);  // below and above the moving element
+    EXPECT_EQ(renderer->bands_drawn(), 0);
+    int worst = 0;
+    for (int y = 0; y < kept.height; ++y)
+        for (int x = 0; x < kept.width; ++x) {
+            if (Rect{moving.pos - glm::vec2(2), moving.size + glm::vec2(4)}.contains({x + 0.5f, y + 0.5f})) continue;
+            for (int k = 0; k < 3; ++k) worst = std::max(worst, std::abs(kept.pixel(x, y)[k] - drawn.pixel(x, y)[k]));
+        }
+    EXPECT_LE(worst, 2);
+
+    // A change shows in the very next frame.
+    swatch->color = {0.9f, 0.2f, 0.6f, 1};
+    const Image changed = take_shot(app);
+    EXPECT_TRUE(near(pixel(changed, 860, 320), {0.9f, 0.2f, 0.6f, 1}));
+    for (int i = 0; i < 30; ++i) app.iterate();
+    EXPECT_TRUE(near(pixel(take_shot(app), 860, 320), {0.9f, 0.2f, 0.6f, 1}));
+}
+
 }  // namespace
 }  // namespace zd::ui

@@ -1,0 +1,62 @@
+#pragma once
+// Decides which parts of a layer's drawing are kept as pictures. An idle screen draws the same
+// triangles frame after frame, and most of a software renderer's time goes into filling them
+// again; so a run of parts that has held still for a while is drawn once into an off-screen
+// picture of its own (a band) and each frame covers its box with that picture instead. Parts
+// that keep changing (an animation, a live 3D preview) are drawn directly, in their place
+// between the bands, so the stacking order stays as drawn.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/ui/canvas.h"
+
+namespace zd::ui {
+
+// Whole pixels of the window: x, y of the top left, width and height.
+struct PixelBox {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+};
+
+class LayerCache {
+public:
+    // Frames a part must stay the same before it joins a band: what changes often stays direct,
+    // so a blinking or ticking element does not redraw its band over and over.
+    static constexpr int SETTLE_FRAMES = 10;
+
+    // A stretch of the layer's index stream, drawn either directly or through a band's picture.
+    struct Step {
+        std::size_t first_index = 0, end_index = 0;
+        bool band = false;
+        PixelBox box;                // band: the window pixels its picture covers
+        std::uint64_t signature = 0;  // band: names its content (the same content, the same name)
+    };
+
+    // The steps of this frame's drawing in `canvas` (stream order) in a window of `viewport` pixels.
+    const std::vector<Step>& plan(const Canvas& canvas, glm::ivec2 viewport);
+    const std::vector<Step>& steps() const { return steps_; }
+
+private:
+    struct Key {
+        const void* owner;
+        int slot;
+        bool operator==(const Key& o) const { return owner == o.owner && slot == o.slot; }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            return std::hash<const void*>()(k.owner) * 31u + static_cast<std::size_t>(k.slot);
+        }
+    };
+    struct Seen {
+        std::uint64_t hash = 0;
+        int still = 0;  // frames in a row it was the same
+    };
+
+    std::unordered_map<Key, Seen, KeyHash> seen_, seen_next_;
+    std::vector<Step> steps_;
+};
+
+}  // namespace zd::ui
