@@ -15,7 +15,7 @@
 namespace zd::game::test {
 namespace {
 
-TEST(Scan, RevealsOtherLivingFightersInItsRadiusForFiveRealSeconds) {
+TEST(Scan, RevealsOtherLivingFightersInItsRadiusForFiveSimulatedSeconds) {
     AbilityStage s;
     Fighter& f = s.standing({0, 0, 0}, "Scanner");
     f.is_player = true;
