@@ -56,13 +56,10 @@ public:
     static constexpr double LOOT_GIVE_UP = 4.0, CHEST_GIVE_UP = 3.0;        // s without getting nearer
     static constexpr double WANDER_GIVE_UP = 6.0;                           // s, then another goal
     static constexpr double UNDER_FIRE = 2.0;  // s after a hit in which the bot does not stop to heal
-    // Steering that gets no nearer for this long looks for the way out (a door, a gap) and walks
-    // that way for a while.
-    static constexpr double ESCAPE_AFTER = 2.5;  // s
-    static constexpr int ESCAPE_RAYS = 64;
-    // m: a direction free this far leads out (a castle's courtyard is 56 m across).
-    static constexpr float ESCAPE_REACH = 80.0f;
-    static constexpr double STORM_FLEE = 15.0, STORM_SAFE = 60.0;  // m of storm margin
+    // Steering that gets no nearer for this long against a wall follows the wall until the way
+    // is clear (out of a room by its door, into a house, round a fence), for at most FOLLOW_TIME.
+    static constexpr double FOLLOW_AFTER = 2.5, FOLLOW_TIME = 30.0;  // s
+    static constexpr double STORM_FLEE = 15.0, STORM_SAFE = 60.0;    // m of storm margin
 
     // `seed` feeds every draw of this bot (the match mixes its seed with the bot's index).
     Bot(std::string name, double skill, std::uint64_t seed);
@@ -99,10 +96,8 @@ public:
     glm::vec2 aim_error() const { return aim_err_; }
     double stuck_time() const { return stuck_t_; }
     double stalled_time() const { return stalled_t_; }
-    // Where the bot walks to get out of a place that holds it back, while it does.
-    std::optional<glm::vec3> escape_point() const {
-        return escape_t_ > 0.0 ? std::optional<glm::vec3>(escape_to_) : std::nullopt;
-    }
+    // Whether it is finding its way round a wall.
+    bool following_wall() const { return following_; }
 
 private:
     struct Ban {
@@ -136,10 +131,9 @@ private:
     void act_engage(double dt, Node3D& t);
     void steer_to(const glm::vec3& point, double dt, bool sprint);
     bool wall_ahead(const glm::vec3& from, const glm::vec3& dir, float length) const;
-    // Keeps the progress toward the steering point; a long stall starts an escape.
+    // Keeps the progress toward the steering point; a long stall at a wall starts following it.
     void track_progress(const glm::vec3& pos, const glm::vec3& point, float dist, double dt);
-    // The direction with the longest free run at waist height, leaning toward `toward`.
-    void find_way_out(const glm::vec3& pos, const glm::vec3& toward);
+    void follow_wall(const glm::vec3& pos, const glm::vec3& point, float dist, double dt, bool probe_now);
     void turn_toward(const glm::vec3& point, double rate, double dt);
     void build_cover(Match& m, const glm::vec3& toward);
     void reload_when_low();
@@ -157,9 +151,14 @@ private:
     double stalled_t_ = 0.0;
     glm::vec3 approach_point_{0.0f};
     float approach_best_ = 0.0f;
-    double escape_after_ = ESCAPE_AFTER;  // stalled time at which the next escape starts
-    double escape_t_ = 0.0;               // s left of the escape
-    glm::vec3 escape_to_{0.0f};
+    double follow_after_ = FOLLOW_AFTER;  // stalled time at which it next tries following a wall
+    bool following_ = false;
+    double follow_t_ = 0.0;
+    float follow_side_ = 1.0f;  // +1: the wall on its left
+    glm::vec3 follow_dir_{0.0f};
+    glm::vec3 follow_from_{0.0f};  // where it began, to know a whole lap
+    float follow_dist_ = 0.0f;     // its distance to the point then
+    float free_turn_ = 0.0f;       // rad turned toward a wall side that stays free
     glm::vec3 last_pos_{0.0f};
     double unstuck_t_ = 0.0;
     float unstuck_dir_ = 1.0f;

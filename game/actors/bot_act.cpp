@@ -24,7 +24,15 @@ namespace {
 constexpr double DEG = 3.14159265358979323846 / 180.0;
 constexpr float PROBE_HEIGHT = 0.9f, PROBE_LENGTH = 2.6f;
 constexpr float LEDGE_HEIGHT = 1.9f, LEDGE_LENGTH = 2.0f;
-constexpr float ESCAPE_WALK = 25.0f;        // m at most along the way out
+// Following a wall: it keeps the wall on one side, turns away from it at a corner and into
+// an opening (a door) when the wall beside it ends.
+constexpr float HALF_TURN = 1.5707963f;     // rad
+constexpr float FOLLOW_TURN = 0.5f;         // rad per probe
+constexpr float FOLLOW_AHEAD = 1.5f;        // m
+constexpr float FOLLOW_DIAGONAL = 0.8f;     // rad from the heading toward the wall side
+constexpr float FOLLOW_BESIDE = 2.2f;       // m
+constexpr float FOLLOW_SIGHT = 80.0f;       // m of clear way to the point that ends it
+constexpr float SAME_POINT = 0.2f;          // of the distance a steering point may drift
 constexpr std::uint64_t STUCK_SAMPLE = 15;  // steps
 constexpr double STUCK_SPEED = 1.0;         // m/s
 
@@ -131,33 +139,28 @@ void Bot::steer_to(const glm::vec3& point, double dt, bool sprint) {
         return;
     }
     glm::vec3 dir = off / dist;
-    track_progress(pos, point, dist, dt);
-    if (escape_t_ > 0.0) {
-        escape_t_ -= dt;
-        const glm::vec3 out = flat(escape_to_ - pos);
-        // Out once the way to the point is clear (a room's far wall is not).
-        const bool clear = probe_wait_ == 0 && !wall_ahead(pos + glm::vec3(0.0f, PROBE_HEIGHT, 0.0f), dir,
-                                                           std::min(dist, ESCAPE_REACH));
-        if (glm::length(out) < ARRIVE || clear)
-            escape_t_ = 0.0;
-        else
-            dir = glm::normalize(out);
-    }
+    const glm::vec3 probe = pos + glm::vec3(0.0f, PROBE_HEIGHT, 0.0f);
     // The wall probes run every few steps (a bot covers 0.6 m in four); the turn they chose holds
     // in between.
-    if (probe_wait_-- <= 0) {
-        probe_wait_ = PROBE_EVERY - 1;
-        probe_turn_ = 0.0f;
-        const glm::vec3 probe = pos + glm::vec3(0.0f, PROBE_HEIGHT, 0.0f);
-        if (wall_ahead(probe, dir, PROBE_LENGTH)) {
-            const bool left = wall_ahead(probe, turned_left(dir, 0.7f), PROBE_LENGTH);
-            const bool right = wall_ahead(probe, turned_left(dir, -0.7f), PROBE_LENGTH);
-            probe_turn_ = !left && right ? 0.9f : left && !right ? -0.9f : 1.3f * unstuck_dir_;
-            // A low obstacle: jump it.
-            if (!wall_ahead(pos + glm::vec3(0.0f, LEDGE_HEIGHT, 0.0f), dir, LEDGE_LENGTH)) jump_t_ = 0.2;
+    const bool probe_now = probe_wait_-- <= 0;
+    if (probe_now) probe_wait_ = PROBE_EVERY - 1;
+    track_progress(pos, point, dist, dt);
+    if (following_) follow_wall(pos, point, dist, dt, probe_now);
+    if (following_) {
+        dir = follow_dir_;
+    } else {
+        if (probe_now) {
+            probe_turn_ = 0.0f;
+            if (wall_ahead(probe, dir, PROBE_LENGTH)) {
+                const bool left = wall_ahead(probe, turned_left(dir, 0.7f), PROBE_LENGTH);
+                const bool right = wall_ahead(probe, turned_left(dir, -0.7f), PROBE_LENGTH);
+                probe_turn_ = !left && right ? 0.9f : left && !right ? -0.9f : 1.3f * unstuck_dir_;
+                // A low obstacle: jump it.
+                if (!wall_ahead(pos + glm::vec3(0.0f, LEDGE_HEIGHT, 0.0f), dir, LEDGE_LENGTH)) jump_t_ = 0.2;
+            }
         }
+        if (probe_turn_ != 0.0f) dir = turned_left(dir, probe_turn_);
     }
-    if (probe_turn_ != 0.0f) dir = turned_left(dir, probe_turn_);
 
     // Stuck: under 1 m/s across the ground over each quarter second of steering (bouncing on the
     // spot or sliding along a wall is no progress).
@@ -193,56 +196,70 @@ void Bot::steer_to(const glm::vec3& point, double dt, bool sprint) {
 }
 
 void Bot::track_progress(const glm::vec3& pos, const glm::vec3& point, float dist, double dt) {
-    // Progress toward this point: a bot that gets no nearer for a while gives up on it.
-    if (glm::length(flat(point - approach_point_)) > 0.5f) {
-        approach_point_ = point;
+    // Progress toward this point: a bot that gets no nearer for a while gives up on it. Time
+    // spent finding its way round a wall is no stall. A far point that drifts a little (the
+    // storm's safe point moves with the circle) is the same point.
+    const float moved = glm::length(flat(point - approach_point_));
+    approach_point_ = point;
+    if (moved > std::max(0.5f, SAME_POINT * dist)) {
         approach_best_ = dist;
         stalled_t_ = 0.0;
+        following_ = false;
     } else if (dist < approach_best_ - 0.5f) {
         approach_best_ = dist;
         stalled_t_ = 0.0;
-    } else {
+    } else if (!following_) {
         stalled_t_ += dt;
     }
     if (stalled_t_ == 0.0) {
-        escape_after_ = ESCAPE_AFTER;
-    } else if (stalled_t_ > escape_after_) {
-        // Held back by a wall (a room whose door lies away from the point, a fence): another
-        // try only after this escape has had its time.
-        escape_after_ = stalled_t_ + ESCAPE_AFTER;
-        const glm::vec3 probe = pos + glm::vec3(0.0f, PROBE_HEIGHT, 0.0f);
-        if (wall_ahead(probe, flat(point - pos) / dist, PROBE_LENGTH)) {
-            find_way_out(pos, point);
-            escape_after_ += escape_t_;
+        follow_after_ = FOLLOW_AFTER;
+    } else if (!following_ && stalled_t_ > follow_after_) {
+        // Held back by a wall (a room whose door lies away from the point, a house with the
+        // point inside, a fence): follow that wall until the way to the point is clear.
+        follow_after_ = stalled_t_ + FOLLOW_AFTER;
+        const glm::vec3 to = flat(point - pos) / dist;
+        if (wall_ahead(pos + glm::vec3(0.0f, PROBE_HEIGHT, 0.0f), to, PROBE_LENGTH)) {
+            following_ = true;
+            follow_t_ = 0.0;
+            follow_side_ = rng_.below(2) == 0 ? 1.0f : -1.0f;
+            follow_dir_ = turned_left(to, -HALF_TURN * follow_side_);
+            follow_from_ = pos;
+            follow_dist_ = dist;
+            free_turn_ = 0.0f;
         }
     }
 }
 
-void Bot::find_way_out(const glm::vec3& pos, const glm::vec3& toward) {
-    constexpr double TAU = 6.28318530717958647692;
-    // Open directions (nothing within reach) come first, the one nearest the point's; else the
-    // longest run.
-    constexpr float OPEN = 1000.0f, LEAN = 2.0f;
-    const glm::vec3 from = pos + glm::vec3(0.0f, PROBE_HEIGHT, 0.0f);
-    const glm::vec3 off = flat(toward - pos);
-    const glm::vec3 want = glm::length(off) > 1e-3f ? glm::normalize(off) : glm::vec3(0.0f);
-    float best_score = -1e9f, best_run = 0.0f;
-    glm::vec3 best_dir(0.0f);
-    for (int i = 0; i < ESCAPE_RAYS; ++i) {
-        const double a = TAU * i / ESCAPE_RAYS;
-        const glm::vec3 d(static_cast<float>(std::sin(a)), 0.0f, static_cast<float>(std::cos(a)));
-        const physics::RayHit hit = ray(from, from + d * ESCAPE_REACH, Damage::WORLD_MASK);
-        const float run = hit ? hit.fraction * ESCAPE_REACH : ESCAPE_REACH;
-        const float score = (hit ? run : OPEN) + LEAN * glm::dot(d, want);
-        if (score > best_score) {
-            best_score = score;
-            best_run = run;
-            best_dir = d;
-        }
+void Bot::follow_wall(const glm::vec3& pos, const glm::vec3& point, float dist, double dt, bool probe_now) {
+    follow_t_ += dt;
+    // Round the whole obstacle and back where it began, or out of time: the point is out of reach.
+    const bool lap = follow_t_ > 3.0 && glm::length(flat(pos - follow_from_)) < 1.0f;
+    if (lap || follow_t_ > FOLLOW_TIME) {
+        following_ = false;
+        stalled_t_ += FOLLOW_TIME;
+        return;
     }
-    if (best_run < 2.0f) return;
-    escape_to_ = pos + best_dir * std::min(best_run - 1.0f, ESCAPE_WALK);
-    escape_t_ = 1.0 + std::min(best_run, ESCAPE_WALK) / SPRINT;
+    if (!probe_now) return;
+    const glm::vec3 probe = pos + glm::vec3(0.0f, PROBE_HEIGHT, 0.0f);
+    const glm::vec3 to = flat(point - pos) / dist;
+    // Free of it once the point is in sight, and nearer than where the wall began (so it does not
+    // walk straight back into the same wall).
+    if (follow_t_ > 0.5 && !wall_ahead(probe, to, std::min(dist, FOLLOW_SIGHT)) &&
+        (dist < follow_dist_ - 1.0f || dist <= FOLLOW_SIGHT)) {
+        following_ = false;
+        return;
+    }
+    if (wall_ahead(probe, follow_dir_, FOLLOW_AHEAD)) {
+        follow_dir_ = turned_left(follow_dir_, -FOLLOW_TURN * follow_side_);  // a corner: away
+        free_turn_ = 0.0f;
+    } else if (!wall_ahead(probe, turned_left(follow_dir_, FOLLOW_DIAGONAL * follow_side_), FOLLOW_BESIDE)) {
+        // The wall ends beside it (an outer corner, a door): round it, into the opening.
+        follow_dir_ = turned_left(follow_dir_, FOLLOW_TURN * follow_side_);
+        free_turn_ += FOLLOW_TURN;
+        if (free_turn_ > 4.0f * HALF_TURN) following_ = false;  // a full circle: the wall is lost
+    } else {
+        free_turn_ = 0.0f;
+    }
 }
 
 void Bot::act_engage(double dt, Node3D& t) {

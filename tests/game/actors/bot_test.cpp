@@ -448,12 +448,13 @@ TEST(BotMoves, ABotHeldInARoomFindsTheDoorAndWalksOut) {
     s.floor_item({LootType::weapon, "ar", 1, "light", 0}, {2, 0, -20});
     s.steps(1);
     b.state = BotState::loot;
-    const int stalled = s.steps_until([&] { return b.escape_point().has_value(); }, 60 * 4);
-    ASSERT_GT(stalled, 0) << "a stall at the wall starts the search for a way out";
-    EXPECT_GT(stalled, static_cast<int>(60 * Bot::ESCAPE_AFTER));
-    EXPECT_GT(b.escape_point()->z, 5.0f) << "the way out leads through the door";
-    const int out = s.steps_until([&] { return b.global_position().z > 5.5f; }, 60 * 6);
-    EXPECT_GT(out, 0) << "it walks out";
+    const int stalled = s.steps_until([&] { return b.following_wall(); }, 60 * 4);
+    ASSERT_GT(stalled, 0) << "a stall at the wall starts following it";
+    EXPECT_GT(stalled, static_cast<int>(60 * Bot::FOLLOW_AFTER));
+    const int out = s.steps_until([&] { return b.global_position().z > 5.5f; }, 60 * 10);
+    EXPECT_GT(out, 0) << "it walks out by the door";
+    const int got = s.steps_until([&] { return b.has_real_weapon(); }, 60 * 10);
+    EXPECT_GT(got, 0) << "and round the room to the item";
 }
 
 TEST(BotFight, AnArmedBotAimsAndKillsAStandingEnemy) {
