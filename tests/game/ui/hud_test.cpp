@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/scene_tree.h"
+#include "engine/input/actions.h"
 #include "engine/render/camera3d.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/label.h"
@@ -25,6 +26,7 @@
 #include "game/core/db.h"
 #include "game/core/fx.h"
 #include "game/core/game.h"
+#include "game/core/input_setup.h"
 #include "game/ui/hud_draw.h"
 #include "game/ui/hud_gather.h"
 #include "game/ui/hud_vignette.h"
@@ -418,7 +420,17 @@ TEST_F(HudMatch, DrawsInOneStreamWithValidNumbers) {
 }
 
 TEST_F(HudMatch, DrawsNothingWhileTheMatchLoads) {
+    input::Actions& actions = input::Actions::get();
+    if (!actions.has_action("map")) register_default_bindings(actions);
+    auto tap_map = [&] {
+        actions.press("map");
+        frame();
+        actions.press("map", 0.0f);
+        actions.end_frame();
+    };
     match->state = MatchState::loading;
+    tap_map();
+    EXPECT_FALSE(hud->map_open()) << "the big map cannot be opened while loading";
     hud->set_map_open(true);
     frame();
     ui::Canvas c;
@@ -430,6 +442,8 @@ TEST_F(HudMatch, DrawsNothingWhileTheMatchLoads) {
     draw_calls(c);
     EXPECT_FALSE(hud->state().loading);
     EXPECT_GT(c.vertices().size(), 1000u);
+    tap_map();
+    EXPECT_FALSE(hud->map_open()) << "once loaded, the key toggles it";
 }
 
 TEST_F(HudMatch, TheBusOnTheMapsAndTheJumpLineWhileItFlies) {
