@@ -18,8 +18,9 @@
 namespace zd::game {
 namespace {
 
-ViewPhase view_phase(Phase p) {
-    switch (p) {
+ViewPhase view_phase(const Fighter& f) {
+    if (f.on_bus) return ViewPhase::bus;
+    switch (f.phase) {
         case Phase::DROP:
             return ViewPhase::drop;
         case Phase::GLIDE:
@@ -83,15 +84,22 @@ void Player::update_camera(double dt) {
     const Fighter& subject = !alive && spectated && spectated->alive ? *spectated : *this;
 
     const Weapon* w = current_weapon();
-    const bool wants_aim = intents.in_aim && alive && phase == Phase::GROUND && w && !weapons_blocked();
+    const bool wants_aim =
+        intents.in_aim && alive && !on_bus && phase == Phase::GROUND && w && !weapons_blocked();
     scoped = wants_aim && rec_bool(w->stats, "scope");
     aim_blend_ += ((wants_aim ? 1.0f : 0.0f) - aim_blend_) * smoothing(12.0, dt);
 
-    const CameraRig rig = camera_rig(view_phase(subject.phase), subject.power_mode);
+    const ViewPhase view = view_phase(subject);
+    const CameraRig rig = camera_rig(view, subject.power_mode);
     cam_dist = aimed_distance(rig.distance, aim_blend_, scoped);
 
-    const glm::vec3 pivot = drawn_position(subject) +
-                            glm::vec3(0.0f, PIVOT_HEIGHT * subject.size_scale * subject.power_scale, 0.0f);
+    // A rider hangs inside the bus's cabin: the view turns about the bus's middle instead, at
+    // its simulated position, where the bus is drawn.
+    const glm::vec3 pivot =
+        view == ViewPhase::bus
+            ? subject.global_position() + glm::vec3(0.0f, Match::BUS_HANG, 0.0f)
+            : drawn_position(subject) +
+                  glm::vec3(0.0f, PIVOT_HEIGHT * subject.size_scale * subject.power_scale, 0.0f);
     const glm::mat3 rot = basis_from_euler({pitch, yaw, 0.0f});
     glm::vec3 pos = pivot + rot * glm::vec3(rig.shoulder * (1.0f - 0.3f * aim_blend_), CAMERA_RISE, cam_dist);
     if (physics::World* wld = world()) {

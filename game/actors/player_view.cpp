@@ -7,6 +7,7 @@
 namespace zd::game {
 
 CameraRig camera_rig(ViewPhase phase, std::string_view power_mode) {
+    if (phase == ViewPhase::bus) return {34.0f, 0.0f};
     if (phase == ViewPhase::drop) return {8.5f, 0.0f};
     if (phase == ViewPhase::glide) return {6.0f, 0.62f};
     if (power_mode == "fly" || power_mode == "speed") return {6.0f, 0.35f};

@@ -19,7 +19,8 @@ struct CameraRig {
     float distance = 4.4f;
     float shoulder = 0.62f;
 };
-enum class ViewPhase { ground, drop, glide };
+// On the bus the camera orbits the bus itself, far enough out to show all of it.
+enum class ViewPhase { ground, drop, glide, bus };
 CameraRig camera_rig(ViewPhase phase, std::string_view power_mode);
 // The rig's distance once aiming has blended `aim` (0..1) of the way in; scoped it is fixed.
 float aimed_distance(float distance, float aim, bool scoped);

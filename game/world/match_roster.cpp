@@ -66,6 +66,8 @@ void Match::spawn_fighters() {
     enlist(*player);
     equip_loadout(*player);
     player->on_bus = true;
+    // The ride starts looking the way the bus flies, so the view shows the bus from behind.
+    player->yaw = player->intents.aim_yaw = std::atan2(-bus_dir.x, -bus_dir.z);
     spawn_pet();
     spawn_bots();
 }

@@ -2,6 +2,7 @@
 // loading screen, the bus and the drop, leaving at any time.
 #include <gtest/gtest.h>
 
+#include "engine/render/camera3d.h"
 #include "game/actors/player.h"
 #include "game/world/loot.h"
 #include "game/world/storm.h"
@@ -40,6 +41,18 @@ TEST_F(MatchTest, ABattleRoyaleLoadsBehindTheBarThenFliesTheBus) {
     EXPECT_GT(m.loot->count(), 100u);
 
     EXPECT_EQ(m.fighters.size(), 24u);
+    // The rider's view shows the whole bus from outside, from behind at first, then whichever
+    // way the player looks.
+    const glm::vec3 ahead = -m.player->camera()->global_transform().basis[2];
+    EXPECT_GT(glm::dot(glm::normalize(glm::vec3(ahead.x, 0, ahead.z)), m.bus_dir), 0.99f);
+    for (float yaw : {m.player->yaw, 0.0f, 2.0f}) {
+        m.player->yaw = yaw;
+        tree.step();
+        const Transform3 view = m.player->camera()->global_transform();
+        const glm::vec3 to_bus = m.bus_pos - view.origin;
+        EXPECT_GT(glm::length(to_bus), 25.0f) << "yaw " << yaw;
+        EXPECT_GT(glm::dot(glm::normalize(to_bus), -view.basis[2]), 0.95f) << "yaw " << yaw;
+    }
     // The player rides until it jumps, which it may only after 40 m.
     m.player->intents.jump_pressed = true;
     tree.step();
