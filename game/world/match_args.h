@@ -1,7 +1,8 @@
 #pragma once
 // The arguments of the screen "match", read once when it starts: the mode (a mode the match
 // does not know becomes battle royale, with a warning), the network role and the shared seed of
-// the start configuration (a seed that is not a whole number counts as absent, with a warning).
+// the start configuration (a seed that is not a whole number counts as absent, with a warning);
+// offline, without one, the environment's ZD_SEED.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,7 +14,7 @@ namespace zd::game {
 struct MatchArgs {
     std::string mode = "br";            // br, tech, ctf, practice or arena
     std::string net = "offline";        // offline, host, client or dedicated
-    std::optional<std::uint64_t> seed;  // the configuration's seed; none: seeded at random
+    std::optional<std::uint64_t> seed;  // the configuration's (or ZD_SEED); none: seeded at random
     std::string variant;                // ball arena, offline: the playlist ("" the profile's)
     int team_size = 0;                  // ball arena, offline: players per team (0 the profile's)
     int bots = 23;  // offline battle royale: how many bots join (tests and automation ask for fewer)

@@ -1,6 +1,7 @@
 #pragma once
-// What an automation script may ask of the running match and its player: the player's state,
-// the nearest floor item of a kind, and turning the player's view toward a point.
+// What an automation script may ask of the running match and its player: the match's state,
+// the player's, the bus, the places, the nearest floor item of a kind, and turning the player's
+// view toward a point.
 namespace zd::script {
 class LuaScript;
 }

@@ -82,6 +82,18 @@ JSON
     ZD_SCRIPT="$here/menu_walk.lua" ZD_WALK_PART=restart timeout 90 "$game" >out.txt 2>&1 || fail "restart: exit status $?"
     grep -qx "RESTART done" out.txt || fail "the restart check did not finish"
     ;;
+  match_drop)
+    here=$(dirname "$(readlink -f "$0")")
+    shots="${ZD_E2E_SHOTS:-$work/shots}"
+    mkdir -p "$shots"
+    ZD_SEED=7 ZD_SCRIPT="$here/match_drop.lua" ZD_E2E_SHOTS="$shots" timeout 150 "$game" >out.txt 2>&1 ||
+      fail "exit status $?"
+    grep -qx "MATCH done" out.txt || fail "the match did not finish"
+    for stage in loading bus drop ground results; do
+      grep -qx "SNAP $shots/$stage.png" out.txt || fail "no snap of the $stage"
+      is_png "$shots/$stage.png" || fail "$stage.png is not a PNG"
+    done
+    ;;
   script_broken)
     ZD_SCRIPT=missing.lua timeout 60 "$game" >out.txt 2>&1
     [ $? -ne 0 ] || fail "a script that cannot load must fail the run"

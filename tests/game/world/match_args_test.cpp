@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace zd::game {
 namespace {
 
@@ -39,6 +41,29 @@ TEST(MatchArgs, ASeedIsAWholeNumberOrAbsent) {
     for (const Case& c : cases)
         EXPECT_EQ(MatchArgs::read({{"mode", "br"}, {"cfg", c.cfg}}, "br").seed, c.seed) << c.cfg.dump();
     EXPECT_FALSE(MatchArgs::read({{"cfg", 5}}, "br").seed);
+}
+
+TEST(MatchArgs, AnOfflineMatchWithoutASeedTakesZdSeed) {
+    struct Case {
+        const char* text;
+        std::optional<std::uint64_t> seed;
+    } cases[] = {
+        {"41", 41},
+        {"41.0", 41},
+        {"41.5", std::nullopt},
+        {"forty-one", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        setenv("ZD_SEED", c.text, 1);
+        EXPECT_EQ(MatchArgs::read({{"mode", "br"}}, "br").seed, c.seed) << c.text;
+    }
+    setenv("ZD_SEED", "41", 1);
+    // The configuration's own seed comes first; an online match shares only that one.
+    EXPECT_EQ(MatchArgs::read({{"cfg", {{"seed", 9}}}}, "br").seed, 9u);
+    EXPECT_FALSE(MatchArgs::read({{"net", "host"}}, "br").seed);
+    unsetenv("ZD_SEED");
+    EXPECT_FALSE(MatchArgs::read(Record::object(), "br").seed);
 }
 
 TEST(MatchArgs, RoleDefaultsToOffline) {
