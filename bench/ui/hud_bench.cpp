@@ -1,8 +1,10 @@
 // The HUD's CPU time per frame with a full match's state: 24 fighters (the player armed in
 // every slot, revealed rivals), the storm shrinking, six kill-feed lines, a banner, ten tech
-// rules, the scoreboard and the big map open. One frame is the HUD's update (reading the match)
-// and painting its layer into the vertex stream (the interface's layout pass over the whole
-// tree is not the HUD's and is left out); counters give the draw calls and vertices.
+// rules, the scoreboard and the big map open over the island's image. The weapons' portraits
+// need a renderer and are left blank here; each is one more draw call in the game. One frame
+// is the HUD's update (reading the match) and painting its layer into the vertex stream (the
+// interface's layout pass over the whole tree is not the HUD's and is left out); counters give
+// the draw calls and vertices.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -20,6 +22,7 @@
 #include "game/ui/hud.h"
 #include "game/world/match.h"
 #include "game/world/storm.h"
+#include "game/world/terrain.h"
 
 namespace zd::game {
 namespace {
@@ -34,6 +37,8 @@ void BM_HudFrameFullMatch(benchmark::State& state) {
     auto* match = tree.root()->add<Match>();
     match->mode = "tech";
     match->state = MatchState::play;
+    match->terrain = match->add<Terrain>();
+    match->terrain->generate_now();
     match->storm = match->add<Storm>();
     match->storm->setup(true, 5);
     for (int i = 0; i < 60 * 100; ++i) match->storm->tick(1.0 / 60.0);

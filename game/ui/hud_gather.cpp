@@ -7,7 +7,6 @@
 
 #include "engine/render/camera3d.h"
 #include "game/actors/fighter.h"
-#include "game/actors/match_link.h"
 #include "game/actors/player.h"
 #include "game/combat/ability.h"
 #include "game/combat/consumable_weapon.h"
@@ -288,9 +287,7 @@ void gather_hud_state(const HudGatherInput& in, HudState& out) {
         out.in_storm = m.storm->state.hurting() && m.storm->margin(in.player->global_position()) < 0.0;
     gather_fighters(in, out);
     out.map.pois = m.pois ? &m.pois->poi_list : nullptr;
-    out.map.island = nullptr;
-    if (const MatchLink* link = Game::ptr() ? Game::get().match_link : nullptr)
-        if (const Terrain* t = link->terrain(); t && t->is_built()) out.map.island = &t->map_image;
+    out.map.island = m.terrain && m.terrain->is_built() ? &m.terrain->map_image : nullptr;
     if (in.player) {
         out.map.player = ground(in.player->global_position());
         out.map.followed = out.map.player;

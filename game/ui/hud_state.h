@@ -241,6 +241,8 @@ struct HudState {
     std::vector<HudMarker> markers;
     std::vector<HudScoreRow> scoreboard;
     bool scoreboard_open = false;
+    // The replay overlay and the recording mark, drawn while set. Only a match's replay player
+    // and recorder may set them; a match without them leaves both empty.
     std::optional<HudReplay> replay;
     std::optional<double> recording;  // seconds of a manual recording
     std::optional<HudArena> arena;

@@ -21,6 +21,7 @@
 #include "game/core/fx.h"
 #include "game/core/game.h"
 #include "game/ui/hud.h"
+#include "game/ui/mini_map.h"
 #include "game/world/builder.h"
 #include "game/world/match.h"
 #include "game/world/pois.h"
@@ -63,6 +64,7 @@ public:
         match->state = MatchState::play;
         terrain = match->add<Terrain>();
         terrain->generate_now();
+        match->terrain = terrain;
         match->pois = match->add<Pois>();
         match->pois->build_now(*terrain);
         link.ground = terrain;
@@ -150,6 +152,7 @@ void run_states(int w, int h) {
         HudScene scene(s, "br");
         Fx& fx = Fx::get();
         EXPECT_EQ(scene.shot("hud_gun_" + size).width, w);
+        EXPECT_TRUE(scene.hud->minimap()->has_texture()) << "the match's island under the marks";
 
         scene.player->build_mode = true;
         scene.player->builder->kind_index = 2;
