@@ -30,6 +30,20 @@ TEST(RigidBodies, FallUnderScaledGravity) {
     }
 }
 
+// Slow motion and fast forward change how many physics steps run, never their length: after
+// any number of steps a falling body has fallen for exactly that many sixtieths of a second.
+TEST(RigidBodies, TheTimeScaleNeverChangesThePhysicsStepLength) {
+    for (const double scale : {1.0, 0.5, 0.05, 2.0}) {
+        PhysicsScene s;
+        auto* b = add_ball(s, {0, 1000, 0}, 4, 1);
+        s.tree.set_time_scale(scale);
+        for (int i = 0; i < 240; ++i) s.tree.frame(1.0 / 60.0);
+        const auto steps = static_cast<double>(s.tree.physics_step_count());
+        EXPECT_NEAR(steps, 240 * scale, 1.0) << scale;
+        EXPECT_NEAR(b->linear_velocity().y, -9.8 * steps * SceneTree::FIXED_DT, 1e-3) << scale;
+    }
+}
+
 TEST(RigidBodies, CollideWhenEitherMaskIncludesTheOthersLayer) {
     struct Case {
         std::uint32_t ball_mask;
