@@ -8,8 +8,10 @@
 #include "engine/core/scene_tree.h"
 #include "engine/core/vec_math.h"
 #include "game/actors/character.h"
+#include "game/combat/abilities.h"
 #include "game/combat/consumable_weapon.h"
 #include "game/combat/damage.h"
+#include "game/combat/decoy_body.h"
 #include "game/combat/gun_weapon.h"
 #include "game/combat/pickaxe_weapon.h"
 #include "game/core/game.h"
@@ -233,10 +235,12 @@ void Bot::decide() {
     }
 
     // A small circle has no 60 m of margin to give: the bounds shrink with it, so the last
-    // fighters inside stop fleeing and fight.
+    // fighters inside stop fleeing and fight; in the last few metres only the storm itself is
+    // worth fleeing.
     const double margin = m->storm_margin(global_position());
     const double radius = m->storm ? m->storm->state.radius : STORM_SAFE * 2.0;
-    const double flee_at = std::min(STORM_FLEE, 0.25 * radius), safe_at = std::min(STORM_SAFE, 0.4 * radius);
+    const double flee_at = storm_flee_margin(*m);
+    const double safe_at = radius < SMALL_CIRCLE ? 0.0 : std::min(STORM_SAFE, 0.4 * radius);
     if (margin < flee_at && state != BotState::flee_storm) state = BotState::flee_storm;
     if (state == BotState::flee_storm && margin > safe_at) state = BotState::loot;
 
@@ -264,6 +268,17 @@ void Bot::decide() {
         default:
             break;
     }
+    use_powers(*m);
+}
+
+double Bot::storm_flee_margin(const Match& m) {
+    if (!m.storm) return STORM_FLEE;
+    const double radius = m.storm->state.radius;
+    return radius < SMALL_CIRCLE ? 0.0 : std::min(STORM_FLEE, 0.25 * radius);
+}
+
+bool Bot::by_the_storm(const Match& m, const glm::vec3& at) {
+    return m.storm_margin(at) < storm_flee_margin(m);
 }
 
 void Bot::decide_loot(Match& m) {
@@ -274,7 +289,8 @@ void Bot::decide_loot(Match& m) {
     }
     const glm::vec3 at = global_position();
     LootItem* item = loot_goal.get();
-    if (!item || item->picked) {
+    // Nothing is worth a walk into the storm (the circle may have come over it since).
+    if (!item || item->picked || by_the_storm(m, item->global_position())) {
         item = find_loot(m, need_weapon ? 45.0f : 22.0f);
         loot_goal = item;
     }
@@ -290,8 +306,8 @@ void Bot::decide_loot(Match& m) {
         return;
     }
     Chest* c = chest.get();
-    if (!c || c->opened) {
-        c = find_chest(need_weapon ? 70.0f : 40.0f);
+    if (!c || c->opened || by_the_storm(m, c->global_position())) {
+        c = find_chest(m, need_weapon ? 70.0f : 40.0f);
         chest = c;
         open_hold = 0.0;
     }
@@ -317,7 +333,8 @@ void Bot::decide_loot(Match& m) {
     }
     if (!goal || glm::length(*goal - at) < 6.0f || wander_t_ <= 0.0 || stalled_t_ > WANDER_GIVE_UP) {
         goal = m.random_loot_spot();
-        wander_t_ = 12.0;
+        // Time to get there: a place across the island is not given up halfway.
+        wander_t_ = 12.0 + glm::length(flat(*goal - at)) / SPRINT;
     }
     wander_t_ -= OPEN_STEP;
 }
@@ -392,7 +409,7 @@ LootItem* Bot::find_loot(Match& m, float radius) {
         if ((type == LootType::weapon || type == LootType::special) && !free_slot && real) continue;
         if (type == LootType::heal && !free_slot) continue;
         if (type == LootType::orb && !real) continue;  // a gun first: an orb is no way to fight
-        if (blacklisted(item->id())) continue;
+        if (blacklisted(item->id()) || by_the_storm(m, item->global_position())) continue;
         best = item;
         best_d2 = d2;
     }
@@ -403,7 +420,7 @@ LootItem* Bot::find_loot(Match& m, float radius) {
     return best;
 }
 
-Chest* Bot::find_chest(float radius) {
+Chest* Bot::find_chest(const Match& m, float radius) {
     if (!tree()) return nullptr;
     const glm::vec3 at = global_position();
     Chest* best = nullptr;
@@ -413,7 +430,7 @@ Chest* Bot::find_chest(float radius) {
         if (!c || c->opened || c->is_queued_for_deletion()) continue;
         const glm::vec3 d = c->global_position() - at;
         const float d2 = glm::dot(d, d);
-        if (d2 >= best_d2 || blacklisted(c->id())) continue;
+        if (d2 >= best_d2 || blacklisted(c->id()) || by_the_storm(m, c->global_position())) continue;
         best = c;
         best_d2 = d2;
     }
@@ -436,6 +453,15 @@ void Bot::scan_enemies(Match& m) {
         best = f;
         best_d = d;
     }
+    // A decoy near enough draws the bot's fire, whoever sent it (but the bot itself).
+    for (Node* n : tree() ? tree()->group_members(Abilities::DECOYS) : std::span<Node* const>{}) {
+        auto* decoy = dynamic_cast<DecoyBody*>(n);
+        if (!decoy || decoy->popped() || decoy->owner_f.get() == this) continue;
+        const double d = glm::length(decoy->global_position() - global_position());
+        if (d >= DECOY_PULL * best_d) continue;
+        best = decoy;
+        best_d = d;
+    }
     if (best) {
         if (!target.get()) react_ = aim_.reaction;
         target = best;
@@ -456,13 +482,16 @@ void Bot::scan_enemies(Match& m) {
 void Bot::decide_engage(Match& m) {
     Node3D* t = target.get();
     const Fighter* tf = target_fighter();
-    if (!t || (tf && !tf->alive)) {
+    const auto* decoy = dynamic_cast<const DecoyBody*>(t);
+    if (!t || (tf && !tf->alive) || (decoy && decoy->popped())) {
         target.reset();
         state = BotState::roam;
         return;
     }
     const double d = glm::length(t->global_position() - global_position());
     choose_weapon(d);
+    if (low_with_shield()) use_abilities({"shield_bubble", "heal_pulse"});
+    if (d < NEAR_DODGE && rng_.randf() < DODGE_CHANCE) use_abilities({"dash", "blink"});
     if (health() < 0.25 * max_hp && has_consumable() && d > 25.0) {
         state = BotState::heal;
         target.reset();

@@ -10,6 +10,7 @@
 // Everything remembered (target, chest, floor item) is a weak handle: one that is gone is gone.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,11 +56,19 @@ public:
     static constexpr double LOOT_BLACKLIST = 60.0, CHEST_BLACKLIST = 90.0;  // s
     static constexpr double LOOT_GIVE_UP = 4.0, CHEST_GIVE_UP = 3.0;        // s without getting nearer
     static constexpr double WANDER_GIVE_UP = 6.0;                           // s, then another goal
+    // Below this share of health and half the shield the bot reaches for its shield bubble
+    // and heal pulse; below it of health alone, a speed core gets it away from a fight.
+    static constexpr double LOW_POWER = 0.4;
+    static constexpr double NEAR_DODGE = 10.0, DODGE_CHANCE = 0.05;  // m, per decision
+    static constexpr double STRENGTH_REACH = 14.0;                   // m to a target
+    static constexpr double PRESS_TIME = 0.25;                       // s of fire that starts a core
+    static constexpr double DECOY_PULL = 0.8;  // a decoy this share of the best distance wins
     static constexpr double UNDER_FIRE = 2.0;  // s after a hit in which the bot does not stop to heal
     // Steering that gets no nearer for this long against a wall follows the wall until the way
     // is clear (out of a room by its door, into a house, round a fence), for at most FOLLOW_TIME.
     static constexpr double FOLLOW_AFTER = 2.5, FOLLOW_TIME = 30.0;  // s
     static constexpr double STORM_FLEE = 15.0, STORM_SAFE = 60.0;    // m of storm margin
+    static constexpr double SMALL_CIRCLE = 20.0;  // m of radius within which only the storm is fled
 
     // `seed` feeds every draw of this bot (the match mixes its seed with the bot's index).
     Bot(std::string name, double skill, std::uint64_t seed);
@@ -118,8 +127,17 @@ private:
     void decide_heal();
     void scan_enemies(Match& m);
     void choose_weapon(double d);
+    // Uses every ready ability with one of these ids; how many were used (bot_powers.cpp).
+    int use_abilities(std::initializer_list<std::string_view> ids);
+    bool low_with_shield() const;
+    // Selects a ready power core that fits the moment and holds fire to start it.
+    void use_powers(Match& m);
     LootItem* find_loot(Match& m, float radius);
-    Chest* find_chest(float radius);
+    Chest* find_chest(const Match& m, float radius);
+    // The storm margin under which the bot flees (none in the last few metres of a circle), and
+    // whether a point lies that near the storm or in it.
+    static double storm_flee_margin(const Match& m);
+    static bool by_the_storm(const Match& m, const glm::vec3& at);
     void take(Match& m, LootItem& item);
     Fighter* target_fighter() const;
     // The heal or shield item in slot i when it would restore something now (below its cap).
@@ -163,6 +181,7 @@ private:
     double unstuck_t_ = 0.0;
     float unstuck_dir_ = 1.0f;
     double heal_t_ = 0.0;
+    double press_fire_ = 0.0;  // s left of holding fire to start a power core
     double wander_t_ = 0.0;
     double jump_t_ = 0.0;
     double last_seen_ = 0.0;

@@ -12,6 +12,7 @@
 #include "game/combat/damage.h"
 #include "game/combat/gun_weapon.h"
 #include "game/combat/pickaxe_weapon.h"
+#include "game/combat/power_strength.h"
 #include "game/world/build_grid.h"
 #include "game/world/builder.h"
 #include "game/world/chest.h"
@@ -46,10 +47,17 @@ float yaw_of(const glm::vec3& d) {
     return std::atan2(-d.x, -d.z);
 }
 
+// The pickaxe, or a strength power at work: fists and swings.
+bool melee(const Weapon* w) {
+    if (dynamic_cast<const PickaxeWeapon*>(w)) return true;
+    const auto* strength = dynamic_cast<const PowerStrength*>(w);
+    return strength && strength->state == CoreState::active;
+}
+
 // The distance at which the bot likes to fight with what it holds.
 double ideal_range(const Weapon* w) {
     if (!w) return 20.0;
-    if (dynamic_cast<const PickaxeWeapon*>(w)) return 2.0;
+    if (melee(w)) return 2.0;
     if (!dynamic_cast<const GunWeapon*>(w)) return 20.0;
     const std::string model = rec_str(w->stats, "model");
     if (model == "shotgun") return 8.0;
@@ -69,7 +77,7 @@ void Bot::turn_toward(const glm::vec3& point, double rate, double dt) {
 void Bot::act(double dt) {
     Intents& in = intents;
     in.in_fire = in.in_aim = in.in_jump = in.in_sprint = false;
-    in.want_reload = false;
+    in.fire_pressed = in.want_reload = false;
     if (phase == Phase::DROP || phase == Phase::GLIDE) {
         act_skydive(dt);
         return;
@@ -77,6 +85,12 @@ void Bot::act(double dt) {
     if (has_movement_override() && power_mode == "charge_fly") {
         in.in_move = glm::vec2(0.0f);
         return;
+    }
+    if (press_fire_ > 0.0) {
+        // A fresh press starts the core even when fire was held a moment ago for a gun.
+        in.fire_pressed = press_fire_ == PRESS_TIME;
+        in.in_fire = true;
+        press_fire_ = std::max(0.0, press_fire_ - dt);
     }
     heal_t_ = std::max(0.0, heal_t_ - dt);
     if (state == BotState::heal && heal_t_ > 0.0 && dynamic_cast<const ConsumableWeapon*>(current_weapon())) {
@@ -324,7 +338,7 @@ void Bot::act_engage(double dt, Node3D& t) {
         if (bow || gun->tuning().scope) in.in_aim = true;
         // A bow looses when fire is let go: a full draw is let go.
         if (bow && bow->draw() >= 1.0) in.in_fire = false;
-    } else if (dynamic_cast<const PickaxeWeapon*>(w)) {
+    } else if (melee(w)) {
         in.in_fire = dist < 3.5f && react_ <= 0.0;
     }
     if (rng_.randf() < 0.004 * (0.5 + skill)) in.in_jump = true;

@@ -4,6 +4,7 @@ target_sources(zd_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/accessory_place.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bot.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bot_act.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bot_powers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/char_anim.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fighter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fighter_after_move.cpp

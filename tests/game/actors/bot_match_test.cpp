@@ -100,10 +100,11 @@ TEST_P(BotMatchSeeds, TwentyThreeBotsLootFightBuildAndFleeUntilOneIsLeft) {
     for (const Bot* b : m.bots)
         if (b->alive) left += describe(*b, *m.match) + "\n";
     EXPECT_LE(m.alive(), 1) << "after " << steps << " steps:\n" << left;
-    int kills = 0, walls = 0;
+    int kills = 0, walls = 0, powers = 0;
     for (const Bot* b : m.bots) {
         kills += b->kills;
         walls += b->walls_built;
+        powers += b->stat_powers;
     }
     // A bot knocked out in its first minute may not have found a gun yet; every other one has.
     for (int i = 0; i < BOTS; ++i) {
@@ -119,8 +120,8 @@ TEST_P(BotMatchSeeds, TwentyThreeBotsLootFightBuildAndFleeUntilOneIsLeft) {
     EXPECT_FALSE(m.feed.empty());
     std::printf(
         "match: %d steps (%.0f s), %d kills, %d walls, %.0f storm damage, longest stand %.1f s, last armed "
-        "at %.0f s\n",
-        steps, m.tree.sim_time(), kills, walls, m.clock->storm_damage, longest_still, last_armed);
+        "at %.0f s, %d powers used\n",
+        steps, m.tree.sim_time(), kills, walls, m.clock->storm_damage, longest_still, last_armed, powers);
 }
 
 // Each seed its own island drop, loot roll and fights.

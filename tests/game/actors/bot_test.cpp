@@ -8,8 +8,12 @@
 #include <string>
 
 #include "../combat/combat_stage.h"
+#include "game/combat/abilities.h"
+#include "game/combat/ability.h"
 #include "game/combat/consumable_weapon.h"
+#include "game/combat/decoy_body.h"
 #include "game/combat/gun_weapon.h"
+#include "game/combat/power_core.h"
 #include "game/world/chest.h"
 #include "game/world/loot.h"
 #include "game/world/storm.h"
@@ -156,6 +160,12 @@ TEST(BotDecisions, TheStateMachine) {
         {"outside", BotState::engage, margin(-30.0), BotState::flee_storm},
         {"deep in the last small circle", BotState::flee_storm,
          [](BotStage& s, Bot&) { s.storm->state.radius = 8.0; }, BotState::loot},
+        {"1 m inside the last 4 m circle", BotState::loot,
+         [](BotStage& s, Bot&) {
+             s.storm->state.radius = 4.0;
+             s.storm->state.center = {3.0, 0.0};
+         },
+         BotState::loot},
         {"2 m inside the last 4 m circle", BotState::flee_storm,
          [](BotStage& s, Bot&) {
              s.storm->state.radius = 4.0;
@@ -455,6 +465,141 @@ TEST(BotMoves, ABotHeldInARoomFindsTheDoorAndWalksOut) {
     EXPECT_GT(out, 0) << "it walks out by the door";
     const int got = s.steps_until([&] { return b.has_real_weapon(); }, 60 * 10);
     EXPECT_GT(got, 0) << "and round the room to the item";
+}
+
+TEST(BotPowers, LowInAFightItRaisesItsBubbleAndHealPulseWhenReady) {
+    struct Case {
+        const char* what;
+        double hp, shield, cooling;  // cooling: seconds left on the bubble's cooldown
+        bool bubble, pulse;          // used?
+    };
+    // Low is under 0.4 of health plus half the shield (here 150).
+    const Case cases[] = {
+        {"hurt, no shield", 55.0, 0.0, 0.0, true, true},
+        {"hurt, some shield", 30.0, 20.0, 0.0, true, true},
+        {"well enough with the shield", 50.0, 20.0, 0.0, false, false},
+        {"the bubble still cooling down", 30.0, 0.0, 5.0, false, true},
+    };
+    for (const Case& c : cases) {
+        BotStage s;
+        Bot& b = s.bot({0, 0, 0});
+        s.give(b, "ar", 1);
+        for (const char* id : {"shield_bubble", "heal_pulse"}) b.add_ability(Abilities::create(id, b));
+        ASSERT_EQ(b.abilities.size(), 2u);
+        s.fighter({0, 0, -12}, "Enemy");
+        b.hp = c.hp;
+        b.shield = c.shield;
+        b.abilities[0]->cooldown_left = c.cooling;
+        b.state = BotState::roam;
+        b.decide();  // sees the enemy
+        ASSERT_EQ(b.state, BotState::engage) << c.what;
+        b.decide();
+        EXPECT_EQ(b.abilities[0]->active, c.bubble) << c.what;
+        EXPECT_EQ(b.abilities[1]->active, c.pulse) << c.what;
+    }
+}
+
+TEST(BotPowers, ACoreThatFitsTheMomentIsSelectedAndStartedOnTheGround) {
+    struct Case {
+        const char* what;
+        const char* core;
+        std::function<void(BotStage&, Bot&)> prepare;
+        bool starts;
+    };
+    const auto enemy_at = [](float d) {
+        return [d](BotStage& s, Bot& b) {
+            s.fighter({0, 0, -d}, "Enemy");
+            b.state = BotState::roam;
+        };
+    };
+    const auto fleeing = [](double margin) {
+        return [margin](BotStage& s, Bot& b) {
+            s.storm->state.center = {500.0 - margin, 0.0};
+            b.state = BotState::flee_storm;
+        };
+    };
+    const Case cases[] = {
+        {"strength, enemy at 10 m", "core_strength", enemy_at(10.0f), true},
+        {"strength, enemy at 20 m", "core_strength", enemy_at(20.0f), false},
+        {"speed, fleeing the storm", "core_speed", fleeing(10.0), true},
+        {"speed, hurt in a fight", "core_speed",
+         [&](BotStage& s, Bot& b) {
+             enemy_at(20.0f)(s, b);
+             b.hp = 35.0;
+         },
+         true},
+        {"speed, well in a fight", "core_speed", enemy_at(20.0f), false},
+        {"flight, fleeing from inside the storm", "core_flight", fleeing(-30.0), true},
+        {"flight, fleeing inside the circle", "core_flight", fleeing(10.0), false},
+        {"strength, enemy at 10 m, but in the air", "core_strength",
+         [&](BotStage& s, Bot& b) {
+             enemy_at(10.0f)(s, b);
+             b.start_drop({0, 300, 0}, {0, 0, -1});
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        BotStage s;
+        Bot& b = s.bot({0, 0, 0});
+        s.give(b, "ar", 1);
+        auto& core = static_cast<PowerCore&>(s.give(b, c.core, 2));
+        b.select_slot(1);
+        c.prepare(s, b);
+        s.steps(12);
+        EXPECT_EQ(b.selected == 2, c.starts) << c.what;
+        EXPECT_EQ(core.state != CoreState::ready, c.starts) << c.what << ": " << core_state_name(core.state);
+    }
+}
+
+TEST(BotPowers, ARunningCoreKeepsTheWeaponChoice) {
+    BotStage s;
+    Bot& b = s.bot({0, 0, 0});
+    s.give(b, "ar", 1);
+    auto& core = static_cast<PowerCore&>(s.give(b, "core_strength", 2));
+    Fighter& e = s.fighter({0, 0, -10}, "Enemy");
+    b.state = BotState::roam;
+    ASSERT_GT(s.steps_until([&] { return core.state != CoreState::ready; }, 30), 0);
+    // Out of reach for fists: the rifle would win, but the core holds on.
+    e.set_global_position({0, 0, -30});
+    s.steps(60);
+    EXPECT_EQ(b.selected, 2);
+}
+
+TEST(BotDecoys, ANearDecoyDrawsTheBotAndItsPopEndsTheFight) {
+    struct Case {
+        const char* what;
+        float decoy_at, enemy_at;  // m ahead of the bot (0: no enemy)
+        bool own;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"a decoy alone in view", 20.0f, 0.0f, false, true},
+        {"a decoy nearer than 0.8 of the enemy", 7.0f, 10.0f, false, true},
+        {"a decoy not near enough", 9.0f, 10.0f, false, false},
+        {"its own decoy", 5.0f, 0.0f, true, false},
+    };
+    for (const Case& c : cases) {
+        BotStage s;
+        Bot& b = s.bot({0, 0, 0});
+        s.give(b, "ar", 1);
+        Fighter& sender = s.fighter({300, 0, 0}, "Sender");  // far out of view
+        Fighter& owner = c.own ? static_cast<Fighter&>(b) : sender;
+        Fighter* enemy = c.enemy_at > 0.0f ? &s.fighter({0, 0, -c.enemy_at}, "Enemy") : nullptr;
+        auto* decoy = s.tree.root()->add<DecoyBody>();
+        decoy->set_global_position({0, 0, -c.decoy_at});
+        decoy->setup(owner);
+        b.state = BotState::roam;
+        b.decide();
+        const Node3D* want = c.drawn ? static_cast<Node3D*>(decoy) : enemy;
+        EXPECT_EQ(b.target.get(), want) << c.what;
+        if (!c.drawn) continue;
+        EXPECT_EQ(b.state, BotState::engage) << c.what;
+        decoy->hp = 0.0;
+        s.steps(2);  // it pops and leaves
+        b.decide();
+        EXPECT_NE(b.target.get(), decoy) << c.what;
+        if (!enemy) EXPECT_EQ(bot_state_name(b.state), "roam") << c.what;
+    }
 }
 
 TEST(BotFight, AnArmedBotAimsAndKillsAStandingEnemy) {
