@@ -22,6 +22,7 @@ class Particles3D;
 
 namespace zd::game {
 
+class Chest;
 class Fighter;
 
 class Pet : public Node3D {
@@ -45,7 +46,8 @@ public:
     static constexpr float FIRE_RANGE = 12.0f;
     static constexpr double FIRE_DAMAGE = 6.0;
     static constexpr float FETCH_RANGE_SQ = 42.0f;
-    static constexpr float FETCH_SPEED = 8.0f;  // m/s
+    static constexpr float FETCH_SPEED = 8.0f;         // m/s
+    static constexpr double CHEST_FINDER_EVERY = 1.0;  // s of the owner's living time between looks
 
     // A pet from a catalogue pet record (`kind`, `move` and `color` required, `trait` optional)
     // with an owner, or a display pet; null, with a warning, for a record that is no pet.
@@ -65,6 +67,10 @@ public:
     float facing() const { return facing_; }
     double trait_timer() const { return trait_t_; }
     double celebration() const { return celebrate_t_; }
+    // The chest a chest finder marks on its owner's map: the unopened chest nearest the owner,
+    // looked for again every CHEST_FINDER_EVERY and as soon as the marked one is opened or gone.
+    // None for other traits, or when no chest is left.
+    Chest* marked_chest() const;
     bool built() const { return body_ != nullptr; }
     Node3D* model_root() const { return root_; }
     Node3D* body() const { return body_; }
@@ -99,11 +105,13 @@ private:
     void sonar(Fighter& o);
     void rear_guard(Fighter& o);
     void fire_breath(Fighter& o);
+    void chest_finder(Fighter& o);
     // The height of the world under p (layer 1), else the owner's height (p's own without one).
     float ground_y(const glm::vec3& p) const;
     bool grounded() const;
 
     Weak<Fighter> owner_;
+    Weak<Chest> marked_chest_;
     Node3D* root_ = nullptr;
     Node3D* body_ = nullptr;
     std::vector<Node3D*> legs_, rotors_, wheels_;

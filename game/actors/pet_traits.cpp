@@ -1,5 +1,5 @@
-// A pet's traits, run while its owner lives: pulling ammo and wood in, sonar, the rear guard
-// and fire breath. The trait timer counts only the owner's living time.
+// A pet's traits, run while its owner lives: pulling ammo and wood in, sonar, the rear guard,
+// fire breath and finding chests. The trait timer counts only the owner's living time.
 #include <fmt/format.h>
 
 #include <limits>
@@ -11,6 +11,7 @@
 #include "game/combat/damage.h"
 #include "game/core/fx.h"
 #include "game/core/sfx.h"
+#include "game/world/chest.h"
 #include "game/world/loot.h"
 #include "game/world/match.h"
 
@@ -27,6 +28,8 @@ void Pet::trait_step(Fighter& o, double dt) {
         rear_guard(o);
     else if (trait_id == "firebreath")
         fire_breath(o);
+    else if (trait_id == "chest_finder")
+        chest_finder(o);
 }
 
 void Pet::fetch(Fighter& o, double dt) {
@@ -110,6 +113,31 @@ void Pet::fire_breath(Fighter& o) {
         emitter_->emitting = true;
         Particles3D* e = emitter_;
         tree()->after(e, 0.3, [e] { e->emitting = false; });
+    }
+}
+
+Chest* Pet::marked_chest() const {
+    return marked_chest_.get();
+}
+
+void Pet::chest_finder(Fighter& o) {
+    const Chest* marked = marked_chest_.get();
+    const bool lost = !marked || marked->opened || marked->is_queued_for_deletion();
+    if (!lost && !due(CHEST_FINDER_EVERY)) return;
+    trait_t_ = 0.0;
+    marked_chest_.reset();
+    if (!tree()) return;
+    const glm::vec3 at = o.global_position();
+    float best = std::numeric_limits<float>::max();
+    for (Node* n : tree()->group_members("interactable")) {
+        auto* c = dynamic_cast<Chest*>(n);
+        if (!c || c->opened || c->is_queued_for_deletion()) continue;
+        const glm::vec3 d = c->global_position() - at;
+        const float d2 = glm::dot(d, d);
+        if (d2 < best) {
+            best = d2;
+            marked_chest_ = c;
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/render/particles3d.h"
 #include "fighter_stage.h"
 #include "game/core/db.h"
+#include "game/world/chest.h"
 #include "game/world/loot.h"
 #include "game/world/match.h"
 
@@ -384,6 +385,50 @@ TEST(Pet, TheFetchingPupPullsAmmoAndWoodWithinReachOfItsOwner) {
     EXPECT_EQ(gun->global_position(), glm::vec3(3, 0, 0));
     s.steps(60);
     EXPECT_LT(glm::length(to - ammo->global_position()), 1e-3f);
+}
+
+TEST(Pet, TheLootDroneMarksTheUnopenedChestNearestItsOwner) {
+    PetStage s;
+    Loot* loot = s.tree.root()->add<Loot>();
+    const auto chest_at = [&](const glm::vec3& at) {
+        auto* c = s.tree.root()->add<Chest>();
+        c->setup(*loot, at, 0.0f);
+        return c;
+    };
+    Chest* open = chest_at({4, 0, 0});
+    open->use(*s.owner);
+    Chest* near = chest_at({10, 0, 0});
+    Chest* far = chest_at({40, 0, 0});
+    Pet& p = s.make_pet("pet_drone");
+    ASSERT_EQ(p.trait_id, "chest_finder");
+    s.steps(1);
+    EXPECT_EQ(p.marked_chest(), near) << "at once, and never an opened one";
+    // It looks again once a second of its owner's life.
+    s.owner->set_global_position({38, 0, 0});
+    s.steps(steps_of(Pet::CHEST_FINDER_EVERY) - 1);
+    EXPECT_EQ(p.marked_chest(), near);
+    s.steps(1);
+    EXPECT_EQ(p.marked_chest(), far);
+    // The marked chest opened: the next nearest at the next step.
+    far->use(*s.owner);
+    s.steps(1);
+    EXPECT_EQ(p.marked_chest(), near);
+    // Gone from the island: no chest is left to mark.
+    near->queue_free();
+    s.steps(2);
+    EXPECT_EQ(p.marked_chest(), nullptr);
+    // While the owner is down the mark rests.
+    Chest* late = chest_at({0, 0, 8});
+    s.owner->alive = false;
+    s.steps(steps_of(3.0));
+    EXPECT_EQ(p.marked_chest(), nullptr);
+    s.owner->alive = true;
+    s.steps(steps_of(Pet::CHEST_FINDER_EVERY));
+    EXPECT_EQ(p.marked_chest(), late);
+    // Other pets mark nothing.
+    Pet& other = s.make_pet("pet_bot");
+    s.steps(steps_of(2.0));
+    EXPECT_EQ(other.marked_chest(), nullptr);
 }
 
 TEST(Pet, ThePhoenixArmsOneRevivalThatIsSpentOnce) {
