@@ -392,6 +392,13 @@ struct World::Parts {
     btAlignedObjectArray<const btDbvtNode*> stack;  // kept between queries
     btAlignedObjectArray<const btDbvtNode*> child_stack;
     btAlignedObjectArray<const btDbvtNode*> ray_stack;
+
+    // Room for the deepest walk of any tree here, so the first walk that goes deep (the first
+    // capsule that meets a house, many steps into a match) does not allocate mid-step.
+    Parts() {
+        for (auto* s : {&stack, &child_stack, &ray_stack}) s->reserve(STACK_ROOM);
+    }
+    static constexpr int STACK_ROOM = 256;
 };
 
 namespace {

@@ -1,6 +1,6 @@
-// A step of the island with 24 dressed bodies walking allocates nothing once the first steps
-// have sized every buffer: not the tree, the physics (Bullet's own allocator counted too), nor
-// the bodies' posing where something draws them.
+// A step of the island with 24 dressed bodies walking allocates nothing after the first step:
+// not the tree, the physics (Bullet's own allocator counted too), nor the bodies' posing where
+// something draws them.
 #include <gtest/gtest.h>
 
 #include <LinearMath/btAlignedAllocator.h>
@@ -41,7 +41,7 @@ TEST(StepAllocations, IslandWithTwentyFourDressedBodiesWalking) {
             body->speed = testing::Walker::SPEED;
             body->pose = "rifle";
         }
-        for (int i = 0; i < 30; ++i) world->tree.step();  // sizes every buffer, lands everyone
+        world->tree.step();  // sizes the per-frame buffers
 
         const std::size_t bullet_before = g_bullet_allocs;
         const test::AllocCount allocs;
