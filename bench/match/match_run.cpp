@@ -4,7 +4,9 @@
 //   place=<n> name=<name> kills=<k>
 //   result seed=<seed> winner=<name> steps=<fixed steps> sim_s=<simulated seconds>
 //          wall_s=<wall seconds> us_per_fighter_step=<µs>
-// Two runs with one seed print the same lines apart from the last two figures.
+// Two runs with one seed print the same lines apart from the last two figures. A match still
+// running after an hour of play is stopped: a line names who still lives, the placings list the
+// fallen, and the winner is "none".
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -25,6 +27,7 @@ namespace {
 using namespace zd;
 using namespace zd::game;
 using WallClock = std::chrono::steady_clock;
+constexpr double MAX_PLAY_S = 3600.0;  // simulated; a match ends in well under a quarter of it
 
 struct Placing {
     int place;
@@ -63,13 +66,22 @@ int main(int argc, char** argv) {
     std::vector<Placing> placings;
     std::string winner = "none";
     std::size_t fighters = 0;
+    const auto read_placings = [&] {
+        fighters = match->fighters.size();
+        for (const Fighter* f : match->fighters)
+            if (match->place_of(*f) > 0) placings.push_back({match->place_of(*f), f->display_name, f->kills});
+        if (const Fighter* w = match->winner.get()) winner = w->display_name;
+    };
     while (alive && game.current == match) {
         // Read before the match leaves: the shell frees it at a frame's end.
-        if (match->state == MatchState::over && placings.empty()) {
-            fighters = match->fighters.size();
+        if (match->state == MatchState::over && placings.empty()) read_placings();
+        if (match->state != MatchState::over && match->time > MAX_PLAY_S) {
+            std::string living;
             for (const Fighter* f : match->fighters)
-                placings.push_back({match->place_of(*f), f->display_name, f->kills});
-            if (const Fighter* w = match->winner.get()) winner = w->display_name;
+                if (f->alive) living += " " + f->display_name;
+            std::printf("match_run: stopped after %.0f s of play; still alive:%s\n", MAX_PLAY_S, living.c_str());
+            read_placings();
+            break;
         }
         tree.step();
     }
