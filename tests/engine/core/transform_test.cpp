@@ -4,6 +4,9 @@
 
 #include <glm/geometric.hpp>
 
+#include <random>
+#include <vector>
+
 #include "engine/core/node3d.h"
 #include "engine/core/scene_tree.h"
 
@@ -43,6 +46,51 @@ TEST(Node3D, GlobalTransformFollowsAncestors) {
     expect_vec(b->global_position(), {0, 2, -1});
     b->set_global_position({5, 5, 5});
     expect_vec(b->global_position(), {5, 5, 5});
+}
+
+// A moved node marks its subtree and the walk stops at nodes already marked: whatever order
+// moves and reads come in, every global transform is its chain of locals, and a node whose
+// global transform changed has a newer version.
+TEST(Node3D, MovesAndReadsInAnyOrderNeverLeaveAStaleGlobalTransform) {
+    SceneTree tree;
+    auto* a = tree.root()->add<Node3D>();
+    auto* b = a->add<Node3D>();
+    auto* c = b->add<Node>()->add<Node3D>();
+    auto* d = c->add<Node3D>();
+    auto* e = b->add<Node3D>();
+    const std::vector<Node3D*> nodes{a, b, c, d, e};
+    auto chain = [](const Node3D* n) {
+        Transform3 t = n->transform();
+        for (const Node3D* p = n->parent_3d(); p; p = p->parent_3d()) t = p->transform() * t;
+        return t;
+    };
+    std::vector<glm::vec3> seen(nodes.size());
+    std::vector<unsigned long long> versions(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        seen[i] = nodes[i]->global_position();
+        versions[i] = nodes[i]->transform_version();
+    }
+    std::mt19937 rng(12345);
+    std::uniform_int_distribution<std::size_t> pick(0, nodes.size() - 1);
+    std::uniform_real_distribution<float> coord(-3.0f, 3.0f);
+    for (int op = 0; op < 3000; ++op) {
+        Node3D* n = nodes[pick(rng)];
+        if (rng() % 2) {
+            n->set_position({coord(rng), coord(rng), coord(rng)});
+            if (rng() % 3 == 0) n->set_rotation({coord(rng), coord(rng), 0.0f});
+        } else {
+            (void)n->global_transform();  // a read cleans the node and its ancestors only
+        }
+        // One node is checked per move, so the others stay marked or clean across many moves.
+        const std::size_t i = pick(rng);
+        const glm::vec3 expected = chain(nodes[i]).origin;
+        if (glm::distance(expected, seen[i]) > 1e-4f)
+            ASSERT_GT(nodes[i]->transform_version(), versions[i]) << "node " << i << " at op " << op;
+        const glm::vec3 got = nodes[i]->global_position();
+        ASSERT_LT(glm::distance(got, expected), 1e-4f) << "node " << i << " at op " << op;
+        seen[i] = got;
+        versions[i] = nodes[i]->transform_version();
+    }
 }
 
 }  // namespace zd
