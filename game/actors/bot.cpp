@@ -125,6 +125,9 @@ Bot::Bot(std::string name, double skill_value, std::uint64_t seed)
     auto_glide_alt = static_cast<float>(rng_.range(70.0, 120.0));
     think_ = rng_.range(0.0, 0.12);
     probe_wait_ = static_cast<int>(rng_.below(PROBE_EVERY));
+    // One way round walls for good, so a bot circling a walled place does not turn back at each
+    // new goal.
+    follow_side_ = rng_.below(2) == 0 ? 1.0f : -1.0f;
     blacklist_.reserve(16);
 }
 

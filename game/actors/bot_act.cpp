@@ -235,7 +235,6 @@ void Bot::track_progress(const glm::vec3& pos, const glm::vec3& point, float dis
         if (wall_ahead(pos + glm::vec3(0.0f, PROBE_HEIGHT, 0.0f), to, PROBE_LENGTH)) {
             following_ = true;
             follow_t_ = 0.0;
-            follow_side_ = rng_.below(2) == 0 ? 1.0f : -1.0f;
             follow_dir_ = turned_left(to, -HALF_TURN * follow_side_);
             follow_from_ = pos;
             follow_dist_ = dist;
@@ -251,6 +250,7 @@ void Bot::follow_wall(const glm::vec3& pos, const glm::vec3& point, float dist, 
     if (lap || follow_t_ > FOLLOW_TIME) {
         following_ = false;
         stalled_t_ += FOLLOW_TIME;
+        follow_side_ = -follow_side_;  // the other way round next time
         return;
     }
     if (!probe_now) return;
