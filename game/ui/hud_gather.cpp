@@ -7,6 +7,7 @@
 
 #include "engine/render/camera3d.h"
 #include "game/actors/fighter.h"
+#include "game/actors/pet.h"
 #include "game/actors/player.h"
 #include "game/combat/ability.h"
 #include "game/combat/consumable_weapon.h"
@@ -22,6 +23,7 @@
 #include "game/ui/icons.h"
 #include "game/ui/kit.h"
 #include "game/world/builder.h"
+#include "game/world/chest.h"
 #include "game/world/match.h"
 #include "game/world/pois.h"
 #include "game/world/storm.h"
@@ -297,6 +299,10 @@ void gather_hud_state(const HudGatherInput& in, HudState& out) {
         const auto* me = dynamic_cast<const Player*>(in.player);
         const Fighter* killer = me && !me->alive ? me->spectate.get() : nullptr;
         if (killer && killer->alive) out.map.followed = ground(killer->global_position());
+        // The chest the player's Loot Drone marks, while it stays shut.
+        out.map.chest.reset();
+        if (const auto* pet = dynamic_cast<const Pet*>(in.player->pet.get()))
+            if (const Chest* c = pet->marked_chest(); c && !c->opened) out.map.chest = ground(c->global_position());
         const Builder* b = me ? me->builder.get() : nullptr;
         if (b && in.player->build_mode)
             out.build_kind = b->kind_index;

@@ -213,6 +213,7 @@ struct HudMap {
     glm::vec2 followed{0.0f};  // the player's, or its killer's while spectating
     float aim_yaw = 0.0f;
     std::optional<glm::vec2> bus;
+    std::optional<glm::vec2> chest;  // the unopened chest the player's Loot Drone marks
     struct Other {
         glm::vec2 pos{0.0f};
         bool revealed = false, bounty = false;

@@ -26,6 +26,14 @@ void flag_mark(ui::Canvas& c, glm::vec2 p, int team) {
     c.rect({p + glm::vec2(0, -10), {9, 6}}, team_flag_color(team));
 }
 
+// A small chest: a gold box with its lid's seam, set apart from the round marks.
+void chest_mark(ui::Canvas& c, glm::vec2 p) {
+    const Rect box{p - glm::vec2(6, 4.5f), {12, 9}};
+    c.rect(box, rgb_hex(0xffd24a));
+    c.line(p + glm::vec2(-6, -1), p + glm::vec2(6, -1), Color(0, 0, 0, 0.6f), 1.0f);
+    c.rect_outline(box, Color(0, 0, 0, 0.8f), 1.5f);
+}
+
 }  // namespace
 
 MiniMap::MiniMap() {
@@ -94,6 +102,7 @@ void MiniMap::draw_island(ui::Canvas& c, const HudState& st, const MapTransform&
             c.text(at + glm::vec2(0, -9), name, px, Color(1, 1, 1, 0.95f), HAlign::Center);
         }
     }
+    if (st.map.chest) chest_mark(c, xf.to_map(*st.map.chest));
     if (st.map.bus) c.circle(xf.to_map(*st.map.bus), 6.0f, rgb_hex(0xff8a3d));
     for (const HudMap::Other& o : st.map.others) {
         if (o.revealed) c.circle(xf.to_map(o.pos), 4.0f, Color(1, 0.3f, 0.3f));

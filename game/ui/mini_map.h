@@ -1,8 +1,9 @@
 #pragma once
 // A map of the island seen from above, north up: the corner minimap that follows the player
 // and the big map of the whole island. It draws from the HUD's state of the frame: the island
-// image, the storm circles, the places, the bus, revealed fighters and the player's arrow; in
-// the ball arena a diagram of the pitch; in capture the flag the teams' bases and flags.
+// image, the storm circles, the places, the chest the player's Loot Drone marks, the bus,
+// revealed fighters and the player's arrow; in the ball arena a diagram of the pitch; in
+// capture the flag the teams' bases and flags.
 #include <glm/vec2.hpp>
 
 #include "engine/render/image.h"

@@ -1,7 +1,8 @@
 // The HUD in a real window over the island, in the states a match goes through: on the ground
 // with a gun, building, scoped, with a banner and a full kill feed, with the big map open, on
-// the death panel, on the bus, and in the practice range; at 1280x720 and 1920x1080. The pictures are
-// written under the build folder's test_tmp/screens.
+// the death panel, on the bus, and in the practice range, with the player's Loot Drone marking a
+// chest on the maps; at 1280x720 and 1920x1080. The pictures are written under the build
+// folder's test_tmp/screens.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -13,16 +14,20 @@
 #include "engine/render/lights.h"
 #include "engine/render/world_environment.h"
 #include "game/actors/match_link.h"
+#include "game/actors/pet.h"
 #include "game/actors/player.h"
 #include "game/combat/abilities.h"
 #include "game/combat/ability.h"
 #include "game/combat/weapon.h"
 #include "game/combat/weapon_factory.h"
+#include "game/core/db.h"
 #include "game/core/fx.h"
 #include "game/core/game.h"
 #include "game/ui/hud.h"
 #include "game/ui/mini_map.h"
 #include "game/world/builder.h"
+#include "game/world/chest.h"
+#include "game/world/loot.h"
 #include "game/world/match.h"
 #include "game/world/pois.h"
 #include "game/world/storm.h"
@@ -99,6 +104,14 @@ public:
                 player->add_ability(std::move(a));
         std::unique_ptr<Weapon> gadget = WeaponFactory::create("overwatch", *player, 4);
         player->give_weapon(gadget);
+        // The player's Loot Drone, and a chest for it to mark on the maps.
+        auto* loot = match->add<Loot>();
+        const glm::vec3 spot = home + glm::vec3(55, 0, 35);
+        match->add<Chest>()->setup(*loot, {spot.x, terrain->height_at(spot.x, spot.z), spot.z}, 0.6f);
+        if (std::unique_ptr<Pet> drone = Pet::make(Db::get().get_item("pet_drone"), player)) {
+            drone->set_position(home + glm::vec3(1.5f, 1.5f, 1.0f));
+            player->pet = match->add_child(std::move(drone));
+        }
         player->select_slot(1);
         player->shield = 62;
         player->hp = 84;
@@ -153,6 +166,7 @@ void run_states(int w, int h) {
         Fx& fx = Fx::get();
         EXPECT_EQ(scene.shot("hud_gun_" + size).width, w);
         EXPECT_TRUE(scene.hud->minimap()->has_texture()) << "the match's island under the marks";
+        EXPECT_TRUE(scene.hud->state().map.chest) << "the drone's chest on the maps";
 
         scene.player->build_mode = true;
         scene.player->builder->kind_index = 2;

@@ -17,6 +17,7 @@
 #include "engine/ui/gui.h"
 #include "engine/ui/label.h"
 #include "game/actors/fighter.h"
+#include "game/actors/pet.h"
 #include "game/actors/player.h"
 #include "game/combat/abilities.h"
 #include "game/combat/ability.h"
@@ -31,6 +32,8 @@
 #include "game/ui/hud_gather.h"
 #include "game/ui/hud_vignette.h"
 #include "game/ui/mini_map.h"
+#include "game/world/chest.h"
+#include "game/world/loot.h"
 #include "game/world/match.h"
 #include "game/world/storm.h"
 
@@ -512,6 +515,42 @@ TEST_F(HudMatch, RememberedFightersThatAreGoneMarkNothing) {
     frame();
     ASSERT_EQ(st.markers.size(), 1u);
     EXPECT_FALSE(st.markers[0].bounty) << "a target that is gone is no one's bounty";
+}
+
+TEST_F(HudMatch, TheLootDronesChestIsMarkedOnTheMapsWhileItStaysShut) {
+    Db* db = tree.root()->add<Db>();
+    Loot* loot = match->add<Loot>();
+    auto chest_at = [&](glm::vec3 at) {
+        auto* c = match->add<Chest>();
+        c->setup(*loot, at, 0.0f);
+        return c;
+    };
+    Chest* near = chest_at({30, 0, -10});
+    chest_at({90, 0, 40});
+    frame();
+    EXPECT_FALSE(hud->state().map.chest) << "no drone, no mark";
+    std::unique_ptr<Pet> made = Pet::make(db->get_item("pet_drone"), player);
+    ASSERT_NE(made, nullptr);
+    player->pet = match->add_child(std::move(made));
+    tree.step();
+    frame();
+    ASSERT_TRUE(hud->state().map.chest);
+    EXPECT_EQ(*hud->state().map.chest, glm::vec2(30, -10));
+    ui::Canvas c;
+    const std::size_t marked = (draw_calls(c), c.vertices().size());
+    near->use(*player);
+    frame();
+    EXPECT_FALSE(hud->state().map.chest) << "an opened chest is marked no longer, before the drone looks again";
+    EXPECT_LT((draw_calls(c), c.vertices().size()), marked);
+    tree.step();
+    frame();
+    ASSERT_TRUE(hud->state().map.chest);
+    EXPECT_EQ(*hud->state().map.chest, glm::vec2(90, 40));
+    player->pet.get()->queue_free();
+    tree.step();
+    ASSERT_EQ(player->pet.get(), nullptr);
+    frame();
+    EXPECT_FALSE(hud->state().map.chest) << "a drone that is gone marks nothing";
 }
 
 TEST_F(HudMatch, AfterDeathTheMapFollowsTheKillerWhileItLives) {
