@@ -23,7 +23,7 @@ struct Tracers {
 
 TEST(GunWeapon, AimsNoRayCanTakeFireNothing) {
     const float nan = std::nanf("");
-    for (const char* id : {"ar", "shotgun"}) {
+    for (const char* id : {"ar", "shotgun", "prism", "arc"}) {
         CombatStage s;
         Tracers tracers(*s.fx);
         Fighter& f = s.fighter({0, 0, 0});
