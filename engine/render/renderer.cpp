@@ -92,11 +92,12 @@ Image Renderer::render_to_image(Node* root, const Camera3D* camera, int width, i
 }
 
 unsigned Renderer::render_to_picture(Node* root, const Camera3D* camera, int width, int height,
-                                     const std::shared_ptr<const void>& owner) {
+                                     const std::shared_ptr<const void>& owner, PictureStep step) {
     if (!gl_ || !root || width <= 0 || height <= 0) return 0;
-    RenderSettings s;
-    const RenderList list = off_screen_list(root, camera, width, height, s);
-    return gl_->draw_picture(list, s, width, height, tree() ? tree()->real_time() : 0.0, owner);
+    RenderSettings s = sane(settings);
+    const RenderList list =
+        step == PictureStep::Finish ? RenderList{} : off_screen_list(root, camera, width, height, s);
+    return gl_->draw_picture(list, s, width, height, tree() ? tree()->real_time() : 0.0, owner, step);
 }
 
 }  // namespace zd

@@ -28,6 +28,10 @@ struct RenderSettings {
     float shadow_distance = 90.0f;  // metres from the eye within which shadows are drawn
 };
 
+// A picture is drawn whole, or in two halves on two calls (frames) to share out the work: the
+// scene first, then its glow and tone mapping, which is when the picture shows it.
+enum class PictureStep { Whole, Scene, Finish };
+
 struct RenderStats {
     int draw_calls = 0;    // of the 3D pass, shadows and post-processing included
     int instances = 0;     // mesh instances, particles and labels of the colour pass
@@ -57,8 +61,9 @@ public:
     // The same into a picture that stays on the graphics card, for the interface to draw every
     // frame without reading it back (a live preview). One picture per `owner`, freed once the
     // owner is gone. Gives the picture's texture name (rows bottom first), 0 without a GL context.
+    // `step` may split the work over two frames; `Finish` gathers nothing.
     unsigned render_to_picture(Node* root, const Camera3D* camera, int width, int height,
-                               const std::shared_ptr<const void>& owner);
+                               const std::shared_ptr<const void>& owner, PictureStep step = PictureStep::Whole);
 
     // The list that a frame of the tree would draw now (headless as well).
     RenderList gather(Node* root, const Camera3D* camera, float aspect) const;

@@ -164,7 +164,14 @@ void CharacterStage::render_picture() {
     if (s.x < 1.0f || s.y < 1.0f) return;
     const float k = std::min(1.0f, MAX_PICTURE / std::max(s.x, s.y));
     const int w = std::max(1, static_cast<int>(s.x * k)), h = std::max(1, static_cast<int>(s.y * k));
-    picture_->set_gpu_picture(r->render_to_picture(tree()->root(), camera_.get(), w, h, picture_), w, h);
+    // The scene on one frame, its glow and tone mapping on the next: a software renderer holds
+    // the menu's frame rate, and the picture still moves thirty times a second. A new size is
+    // drawn at once.
+    const bool resized = picture_->empty() || picture_->width() != w || picture_->height() != h;
+    const PictureStep step = resized ? PictureStep::Whole : (scene_next_ ? PictureStep::Scene : PictureStep::Finish);
+    scene_next_ = step != PictureStep::Scene;
+    const unsigned name = r->render_to_picture(tree()->root(), camera_.get(), w, h, picture_, step);
+    if (step != PictureStep::Scene) picture_->set_gpu_picture(name, w, h);
 }
 
 bool CharacterStage::gui_input(const ui::InputEvent& ev) {

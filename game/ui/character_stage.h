@@ -78,6 +78,7 @@ private:
     ui::TexturePtr picture_;
     double emote_left_ = 0.0;
     bool drag_ = false;
+    bool scene_next_ = true;  // the picture's next frame draws its scene (else finishes it)
 };
 
 }  // namespace zd::game

@@ -83,7 +83,8 @@ struct FrameUniforms {
 
 struct GlRenderer::Impl {
     GlCache cache;
-    GlTargets targets;
+    GlTargets main_targets;
+    GlTargets* targets = &main_targets;  // of the picture being drawn
     GlText text;
     std::unordered_map<unsigned, std::unique_ptr<GlProgram>> standard;
     struct Custom {
@@ -94,6 +95,10 @@ struct GlRenderer::Impl {
     struct Picture {
         std::weak_ptr<const void> owner;
         GlTexTarget target;
+        // Its own scene and glow targets, which hold a drawn scene until its second half.
+        std::unique_ptr<GlTargets> targets;
+        Environment environment;
+        bool scene_drawn = false;
     };
     std::unordered_map<const void*, Picture> pictures;
     GlProgram depth, sky, bright, down, up, composite;
@@ -113,7 +118,7 @@ struct GlRenderer::Impl {
 
     Impl() {
         if (reversed_z) {
-            targets.depth_format = GL_DEPTH32F_STENCIL8;
+            targets->depth_format = GL_DEPTH32F_STENCIL8;
             depth_less = GL_GREATER;
             depth_lequal = GL_GEQUAL;
         }
@@ -329,12 +334,12 @@ struct GlRenderer::Impl {
         if (list.suns.empty() || !list.suns[0].shadow || !s.shadows || s.shadow_distance <= 0.0f || !depth.ok()) return;
         int cascades = 1;
         while (cascades < GlTargets::MAX_CASCADES && CASCADE_FAR[cascades - 1] < s.shadow_distance) ++cascades;
-        targets.ensure_shadow(cascades);
+        targets->ensure_shadow(cascades);
         const glm::vec3 d = list.suns[0].direction;
         const glm::vec3 up = std::abs(d.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
         const glm::mat4 light_view = glm::lookAt(glm::vec3(0.0f), d, up);
         const float back = 150.0f;  // casters this far beyond a cascade towards the sun still count
-        glBindFramebuffer(GL_FRAMEBUFFER, targets.shadow_fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, targets->shadow_fbo);
         glViewport(0, 0, GlTargets::SHADOW_SIZE * cascades, GlTargets::SHADOW_SIZE);
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -370,7 +375,7 @@ struct GlRenderer::Impl {
         fu.shadow_fade_from = s.shadow_distance * 0.8f;
         fu.shadow_fade_to = s.shadow_distance;
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, targets.shadow_tex);
+        glBindTexture(GL_TEXTURE_2D, targets->shadow_tex);
         glActiveTexture(GL_TEXTURE0);
     }
 
@@ -436,15 +441,15 @@ struct GlRenderer::Impl {
     // result is in the first level.
     bool glow_pass(const Environment& env) {
         if (!env.glow_enabled || env.glow_intensity <= 0.0f || !bright.ok() || !down.ok() || !up.ok()) return false;
-        targets.ensure_glow();
+        targets->ensure_glow();
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         glActiveTexture(GL_TEXTURE0);
-        GLuint src = targets.resolved.tex;
-        int sw = targets.resolved.width, sh = targets.resolved.height;
+        GLuint src = targets->resolved.tex;
+        int sw = targets->resolved.width, sh = targets->resolved.height;
         for (int i = 0; i < GlTargets::GLOW_LEVELS; ++i) {
-            GlTexTarget& g = targets.glow[i];
+            GlTexTarget& g = targets->glow[i];
             glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
             glViewport(0, 0, g.width, g.height);
             glBindTexture(GL_TEXTURE_2D, src);
@@ -469,8 +474,8 @@ struct GlRenderer::Impl {
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE);
         for (int i = GlTargets::GLOW_LEVELS - 1; i > 0; --i) {
-            const GlTexTarget& from = targets.glow[i];
-            const GlTexTarget& to = targets.glow[i - 1];
+            const GlTexTarget& from = targets->glow[i];
+            const GlTexTarget& to = targets->glow[i - 1];
             glBindFramebuffer(GL_FRAMEBUFFER, to.fbo);
             glViewport(0, 0, to.width, to.height);
             glBindTexture(GL_TEXTURE_2D, from.tex);
@@ -490,10 +495,10 @@ struct GlRenderer::Impl {
         glDepthMask(GL_TRUE);
         composite.use();
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, targets.resolved.tex);
+        glBindTexture(GL_TEXTURE_2D, targets->resolved.tex);
         glUniform1i(composite.loc("u_scene"), 0);
         glActiveTexture(GL_TEXTURE2);
-        glBindTexture(GL_TEXTURE_2D, glow ? targets.glow[0].tex : 0);
+        glBindTexture(GL_TEXTURE_2D, glow ? targets->glow[0].tex : 0);
         glUniform1i(composite.loc("u_glow"), 2);
         glUniform1i(composite.loc("u_glow_on"), glow ? 1 : 0);
         glUniform1f(composite.loc("u_glow_intensity"), env.glow_intensity);
@@ -505,6 +510,13 @@ struct GlRenderer::Impl {
     }
 
     void render(const RenderList& list, const RenderSettings& s, GLuint out_fbo, int out_w, int out_h, float scale) {
+        const Environment env = draw_scene(list, s, out_w, out_h, scale);
+        finish(env, out_fbo, out_w, out_h);
+    }
+
+    // The first half of a frame: the scene into the floating-point target, resolved. Gives the
+    // environment the second half finishes it with.
+    Environment draw_scene(const RenderList& list, const RenderSettings& s, int out_w, int out_h, float scale) {
         stats = {};
         Environment env = list.environment;
         if (!list.has_environment) {
@@ -515,11 +527,11 @@ struct GlRenderer::Impl {
         }
         const int w = std::max(1, static_cast<int>(std::lround(out_w * scale)));
         const int h = std::max(1, static_cast<int>(std::lround(out_h * scale)));
-        targets.ensure_scene(w, h, s.msaa);
+        targets->ensure_scene(w, h, s.msaa);
         setup_frame(list, env);
         shadow_pass(list, s);
 
-        glBindFramebuffer(GL_FRAMEBUFFER, targets.scene_fbo());
+        glBindFramebuffer(GL_FRAMEBUFFER, targets->scene_fbo());
         glViewport(0, 0, w, h);
         const glm::vec3 bg = linear(env.background);
         glClearColor(bg.r, bg.g, bg.b, env.background.a);
@@ -549,7 +561,12 @@ struct GlRenderer::Impl {
             glClearDepth(1.0);
         }
         glDepthFunc(GL_LESS);
-        targets.resolve();
+        targets->resolve();
+        return env;
+    }
+
+    // The second half: glow and tone mapping from the resolved scene into `out_fbo`.
+    void finish(const Environment& env, GLuint out_fbo, int out_w, int out_h) {
         const bool glow = glow_pass(env);
         composite_pass(env, glow, out_fbo, out_w, out_h);
         if (frame % 30 == 0) {
@@ -579,23 +596,39 @@ RenderStats GlRenderer::draw_frame(const RenderList& list, const RenderSettings&
 }
 
 unsigned GlRenderer::draw_picture(const RenderList& list, const RenderSettings& s, int width, int height,
-                                  double time, const std::shared_ptr<const void>& owner) {
+                                  double time, const std::shared_ptr<const void>& owner, PictureStep step) {
     if (!owner) return 0;
     Impl::Picture& p = impl_->pictures[owner.get()];
     if (p.owner.expired() || p.owner.lock() != owner) {
         p.target.release();
+        p.targets.reset();
         p.owner = owner;
+    }
+    if (!p.targets) {
+        p.targets = std::make_unique<GlTargets>();
+        p.targets->depth_format = impl_->main_targets.depth_format;
     }
     impl_->time = time;
     p.target.ensure(width, height, GL_RGBA8, false);
-    impl_->render(list, s, p.target.fbo, width, height, 1.0f);
+    impl_->targets = p.targets.get();
+    if (step != PictureStep::Finish) {
+        p.environment = impl_->draw_scene(list, s, width, height, 1.0f);
+        p.scene_drawn = true;
+    }
+    // A scene drawn at another size is of no use: the picture keeps what it showed.
+    const bool fits = p.targets->resolved.width == width && p.targets->resolved.height == height;
+    if (step != PictureStep::Scene && p.scene_drawn && fits) {
+        impl_->finish(p.environment, p.target.fbo, width, height);
+        p.scene_drawn = false;
+    }
+    impl_->targets = &impl_->main_targets;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return p.target.tex;
 }
 
 Image GlRenderer::draw_image(const RenderList& list, const RenderSettings& s, int width, int height, double time) {
     impl_->time = time;
-    GlTexTarget& t = impl_->targets.image;
+    GlTexTarget& t = impl_->main_targets.image;
     t.ensure(width, height, GL_RGBA8, false);
     impl_->render(list, s, t.fbo, width, height, 1.0f);
     Image img;

@@ -5,6 +5,7 @@
 
 #include "engine/render/image.h"
 #include "engine/render/render_list.h"
+#include "engine/render/renderer.h"
 
 namespace zd {
 
@@ -24,9 +25,10 @@ public:
     // Draws into an off-screen target and reads it back (alpha kept).
     Image draw_image(const RenderList& list, const RenderSettings& s, int width, int height, double time);
     // Draws into a texture of its own that stays on the card (its rows bottom first) and gives its
-    // name. Each `owner` has one such texture, freed soon after the owner is gone.
+    // name. Each `owner` has one such texture, freed soon after the owner is gone. `Finish` needs
+    // no list; it does nothing unless a `Scene` of the same size came before.
     unsigned draw_picture(const RenderList& list, const RenderSettings& s, int width, int height, double time,
-                          const std::shared_ptr<const void>& owner);
+                          const std::shared_ptr<const void>& owner, PictureStep step = PictureStep::Whole);
 
 private:
     struct Impl;
