@@ -13,8 +13,11 @@ std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
     return h ^ (h >> 29);
 }
 
-// What a triangle costs the software renderer beyond its pixels (set-up, binning), in pixels.
-constexpr float TRIANGLE_COST = 24.0f;
+// What the software renderer spends, in filled pixels of a plain shape: on a triangle beyond its
+// pixels (set-up and binning), and on a pixel laid from a kept picture (a texture read that
+// misses the cache). Measured on one thread.
+constexpr float TRIANGLE_COST = 150.0f;
+constexpr float PICTURE_PIXEL_COST = 1.75f;
 
 struct PartInfo {
     std::size_t first_index = 0, end_index = 0;
@@ -22,8 +25,43 @@ struct PartInfo {
     bool live = false;  // shows a picture that changes without notice (a live 3D view)
     glm::vec2 lo{1e30f}, hi{-1e30f};
     float area = 0.0f;  // of its triangles, in pixels
+    // Whole pixels that its first shape, an opaque plain rectangle, covers (none when it is not),
+    // its colour, and the box and area of the rest of its shapes.
+    glm::vec2 cover_lo{0.0f}, cover_hi{-1.0f};
+    Color cover_color;
+    glm::vec2 rest_lo{1e30f}, rest_hi{-1e30f};
+    float rest_area = 0.0f;
     std::size_t triangles() const { return (end_index - first_index) / 3; }
 };
+
+// Whether the part begins with an opaque plain rectangle (two triangles over four corners, one
+// opaque colour, one texel of the atlas: a solid shape's): what it covers hides what is beneath.
+void find_cover(const Canvas& canvas, PartInfo& p, std::size_t batch) {
+    const std::vector<DrawBatch>& batches = canvas.batches();
+    if (p.end_index - p.first_index < 6 || batch >= batches.size() || batches[batch].texture) return;
+    if (batches[batch].first + batches[batch].count < p.first_index + 6) return;
+    const std::vector<std::uint32_t>& idx = canvas.indices();
+    const std::vector<UiVertex>& verts = canvas.vertices();
+    const std::uint32_t* t = &idx[p.first_index];
+    if (t[3] != t[0] || t[4] != t[2]) return;  // (a, b, c), (a, c, d)
+    const UiVertex* v[4] = {&verts[t[0]], &verts[t[1]], &verts[t[2]], &verts[t[5]]};
+    glm::vec2 lo{1e30f}, hi{-1e30f};
+    for (const UiVertex* x : v) {
+        if (x->color.a < 1.0f || x->uv != v[0]->uv) return;
+        lo = glm::min(lo, x->pos);
+        hi = glm::max(hi, x->pos);
+    }
+    for (const UiVertex* x : v)
+        if ((x->pos.x != lo.x && x->pos.x != hi.x) || (x->pos.y != lo.y && x->pos.y != hi.y)) return;
+    const auto area = [](glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+        return std::abs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) * 0.5f;
+    };
+    const float covered = area(v[0]->pos, v[1]->pos, v[2]->pos) + area(v[0]->pos, v[2]->pos, v[3]->pos);
+    if (std::abs(covered - (hi.x - lo.x) * (hi.y - lo.y)) > 0.01f * covered) return;
+    p.cover_lo = glm::ceil(lo);
+    p.cover_hi = glm::floor(hi);
+    p.cover_color = v[0]->color;
+}
 
 // Content, box and cost of the part drawing indices [i0, i1) from vertices [v0, v1).
 PartInfo describe(const Canvas& canvas, std::size_t v0, std::size_t v1, std::size_t i0, std::size_t i1,
@@ -45,9 +83,15 @@ PartInfo describe(const Canvas& canvas, std::size_t v0, std::size_t v1, std::siz
         const std::uint32_t a = idx[i], b = idx[i + 1], c = idx[i + 2];
         h = mix(h, (static_cast<std::uint64_t>(a - v0) << 42) ^ (static_cast<std::uint64_t>(b - v0) << 21) ^ (c - v0));
         const glm::vec2 pa = verts[a].pos, pb = verts[b].pos, pc = verts[c].pos;
-        p.lo = glm::min(p.lo, glm::min(pa, glm::min(pb, pc)));
-        p.hi = glm::max(p.hi, glm::max(pa, glm::max(pb, pc)));
-        p.area += std::abs((pb.x - pa.x) * (pc.y - pa.y) - (pb.y - pa.y) * (pc.x - pa.x)) * 0.5f;
+        const glm::vec2 lo = glm::min(pa, glm::min(pb, pc)), hi = glm::max(pa, glm::max(pb, pc));
+        const float area = std::abs((pb.x - pa.x) * (pc.y - pa.y) - (pb.y - pa.y) * (pc.x - pa.x)) * 0.5f;
+        p.lo = glm::min(p.lo, lo);
+        p.hi = glm::max(p.hi, hi);
+        p.area += area;
+        if (i < i0 + 6) continue;
+        p.rest_lo = glm::min(p.rest_lo, lo);
+        p.rest_hi = glm::max(p.rest_hi, hi);
+        p.rest_area += area;
     }
     // The images it draws, and where in its stretch each begins.
     const std::vector<DrawBatch>& batches = canvas.batches();
@@ -61,6 +105,7 @@ PartInfo describe(const Canvas& canvas, std::size_t v0, std::size_t v1, std::siz
         if (t && t->gpu_picture()) p.live = true;
     }
     p.hash = h;
+    find_cover(canvas, p, batch);
     return p;
 }
 
@@ -71,6 +116,31 @@ PixelBox pixel_box(glm::vec2 lo, glm::vec2 hi, glm::ivec2 viewport) {
     const int x1 = std::min(viewport.x, static_cast<int>(std::ceil(std::min(hi.x, viewport.x + 1.0f))));
     const int y1 = std::min(viewport.y, static_cast<int>(std::ceil(std::min(hi.y, viewport.y + 1.0f))));
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool overlap(const PixelBox& a, const PixelBox& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+PixelBox joined(const PixelBox& a, const PixelBox& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+
+// Adds `b` to boxes that do not overlap, joining it with every box it meets.
+void add_area(std::vector<PixelBox>& areas, PixelBox b) {
+    if (b.empty()) return;
+    for (bool joined_one = true; joined_one;) {
+        joined_one = false;
+        for (std::size_t i = 0; i < areas.size(); ++i)
+            if (overlap(areas[i], b)) {
+                b = joined(areas[i], b);
+                areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
+                joined_one = true;
+                break;
+            }
+    }
+    areas.push_back(b);
 }
 
 }  // namespace
@@ -107,11 +177,28 @@ const std::vector<LayerCache::Step>& LayerCache::plan(const Canvas& canvas, glm:
     }
     std::swap(seen_, seen_next_);
 
+    // Under an opaque rectangle over the whole window nothing shows: the window is cleared to its
+    // colour instead, the quickest fill there is, and what lies under it is not drawn at all.
+    clear_color_.reset();
+    for (std::size_t k = infos.size(); k-- > 0;) {
+        PartInfo& p = infos[k];
+        if (p.cover_lo.x > 0 || p.cover_lo.y > 0 || p.cover_hi.x < viewport.x || p.cover_hi.y < viewport.y) continue;
+        clear_color_ = p.cover_color;
+        p.first_index += 6;
+        p.lo = p.rest_lo;
+        p.hi = p.rest_hi;
+        p.area = p.rest_area;
+        const std::size_t from = p.first_index == p.end_index ? k + 1 : k;
+        infos.erase(infos.begin(), infos.begin() + static_cast<std::ptrdiff_t>(from));
+        still.erase(still.begin(), still.begin() + static_cast<std::ptrdiff_t>(from));
+        break;
+    }
+
     // Runs of settled parts become bands where covering their box costs less than their triangles.
     for (std::size_t k = 0; k < infos.size();) {
         std::size_t e = k + 1;
         while (e < infos.size() && still[e] == still[k]) ++e;
-        Step s{infos[k].first_index, infos[e - 1].end_index, still[k], {}, 0};
+        Step s{infos[k].first_index, infos[e - 1].end_index, still[k], {}, {}, 0};
         if (s.band) {
             glm::vec2 lo{1e30f}, hi{-1e30f};
             float cost = 0.0f;
@@ -119,12 +206,17 @@ const std::vector<LayerCache::Step>& LayerCache::plan(const Canvas& canvas, glm:
             for (std::size_t j = k; j < e; ++j) {
                 lo = glm::min(lo, infos[j].lo);
                 hi = glm::max(hi, infos[j].hi);
+                add_area(s.areas, pixel_box(infos[j].lo, infos[j].hi, viewport));
                 cost += infos[j].area + TRIANGLE_COST * static_cast<float>(infos[j].triangles());
                 sig = mix(sig, infos[j].hash);
             }
             s.box = pixel_box(lo, hi, viewport);
+            if (s.areas.size() > MAX_AREAS) s.areas.assign(1, s.box);
             s.signature = sig;
-            if (static_cast<float>(s.box.w) * static_cast<float>(s.box.h) >= cost) s.band = false;
+            float covered = 0.0f;
+            for (const PixelBox& a : s.areas)
+                covered += PICTURE_PIXEL_COST * static_cast<float>(a.w) * static_cast<float>(a.h);
+            if (covered >= cost) s.band = false;
         }
         if (!s.band && !steps_.empty() && !steps_.back().band)
             steps_.back().end_index = s.end_index;

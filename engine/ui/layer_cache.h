@@ -6,6 +6,7 @@
 // that keep changing (an animation, a live 3D preview) are drawn directly, in their place
 // between the bands, so the stacking order stays as drawn.
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -28,16 +29,21 @@ public:
     static constexpr int SETTLE_FRAMES = 10;
 
     // A stretch of the layer's index stream, drawn either directly or through a band's picture.
+    static constexpr int MAX_AREAS = 16;
+
     struct Step {
         std::size_t first_index = 0, end_index = 0;
         bool band = false;
-        PixelBox box;                // band: the window pixels its picture covers
+        PixelBox box;                 // band: the window pixels its picture holds
+        std::vector<PixelBox> areas;  // band: the parts of `box` it covers, apart from each other
         std::uint64_t signature = 0;  // band: names its content (the same content, the same name)
     };
 
     // The steps of this frame's drawing in `canvas` (stream order) in a window of `viewport` pixels.
     const std::vector<Step>& plan(const Canvas& canvas, glm::ivec2 viewport);
     const std::vector<Step>& steps() const { return steps_; }
+    // When set, the frame's steps begin with the window cleared to this colour.
+    const std::optional<Color>& clear_color() const { return clear_color_; }
 
 private:
     struct Key {
@@ -57,6 +63,7 @@ private:
 
     std::unordered_map<Key, Seen, KeyHash> seen_, seen_next_;
     std::vector<Step> steps_;
+    std::optional<Color> clear_color_;
 };
 
 }  // namespace zd::ui

@@ -271,11 +271,18 @@ void UiRenderer::draw_layer(LayerState& state, glm::ivec2 viewport) {
     const Color white{1, 1, 1, 1};
     for (const LayerCache::Step& s : steps) {
         if (!s.band) continue;
-        const auto i = base + static_cast<std::uint32_t>(quads.size());
-        const glm::vec2 a{s.box.x, s.box.y}, b{s.box.x + s.box.w, s.box.y + s.box.h};
-        quads.insert(quads.end(), {{a, {0, 1}, white}, {{b.x, a.y}, {1, 1}, white}, {b, {1, 0}, white},
-                                   {{a.x, b.y}, {0, 0}, white}});
-        quad_indices.insert(quad_indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
+        const glm::vec2 origin{s.box.x, s.box.y}, size{s.box.w, s.box.h};
+        const auto uv = [&](glm::vec2 p) {
+            const glm::vec2 t = (p - origin) / size;
+            return glm::vec2(t.x, 1.0f - t.y);
+        };
+        for (const PixelBox& area : s.areas) {
+            const auto i = base + static_cast<std::uint32_t>(quads.size());
+            const glm::vec2 a{area.x, area.y}, b{area.x + area.w, area.y + area.h};
+            quads.insert(quads.end(), {{a, uv(a), white}, {{b.x, a.y}, uv({b.x, a.y}), white}, {b, uv(b), white},
+                                       {{a.x, b.y}, uv({a.x, b.y}), white}});
+            quad_indices.insert(quad_indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
+        }
     }
     const auto upload = [](GLenum target, const auto& first, const auto& second) {
         using T = typename std::decay_t<decltype(first)>::value_type;
@@ -312,6 +319,13 @@ void UiRenderer::draw_layer(LayerState& state, glm::ivec2 viewport) {
     }
     if (drew_off_screen) glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, viewport.x, viewport.y);
+    if (const std::optional<Color>& c = state.cache.clear_color()) {
+        GLfloat kept[4];
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, kept);
+        glClearColor(c->r, c->g, c->b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(kept[0], kept[1], kept[2], kept[3]);
+    }
     glUniform2f(gl_->program.loc("u_origin"), 0.0f, 0.0f);
     glUniform2f(gl_->program.loc("u_screen"), static_cast<float>(viewport.x), static_cast<float>(viewport.y));
 
@@ -321,11 +335,13 @@ void UiRenderer::draw_layer(LayerState& state, glm::ivec2 viewport) {
             draw_range(s.first_index, s.end_index);
             continue;
         }
+        const BandPicture& pic = state.bands[s.signature];
         // The picture holds colour already multiplied by its coverage.
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glBindTexture(GL_TEXTURE_2D, state.bands[s.signature].tex);
-        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>((canvas_.indices().size() + 6 * quad++) * sizeof(std::uint32_t)));
+        glBindTexture(GL_TEXTURE_2D, pic.tex);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(6 * s.areas.size()), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>((canvas_.indices().size() + 6 * quad) * sizeof(std::uint32_t)));
+        quad += s.areas.size();
         ++draw_calls_;
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }

@@ -78,7 +78,7 @@ void MainMenu::enter_tree() {
     auto* deco = add<ui::Control>();
     deco->set_full_rect();
     deco->set_mouse_filter(ui::MouseFilter::Ignore);
-    deco->on_draw = [this](ui::Canvas& c) { draw_backdrop(c); };
+    deco->on_draw = [this, deco](ui::Canvas& c) { draw_backdrop(c, deco); };
 
     Progress::ensure_quests();
 
@@ -311,12 +311,13 @@ void MainMenu::process(double dt) {
     }
 }
 
-void MainMenu::draw_backdrop(ui::Canvas& c) const {
+void MainMenu::draw_backdrop(ui::Canvas& c, const void* owner) const {
     const glm::vec2 s = size();
     const ModeInfo* mode = find_mode(Game::get().mode);
     const Color tint = Color::from_hex((mode ? mode : find_mode("br"))->color);
     c.polygon({{0, 0}, {s.x * 0.62f, 0}, {0, s.y * 0.7f}}, tint.with_alpha(0.05f));
     c.polygon({{s.x, s.y * 0.35f}, {s.x, s.y}, {s.x * 0.45f, s.y}}, ACCENT_BLUE.with_alpha(0.05f));
+    c.begin_part(owner, 2);  // the arcs and dots move; the tints above hold still
     const glm::vec2 centre{s.x * 0.5f, s.y * 0.62f};
     const float radii[] = {0.42f, 0.54f, 0.66f}, widths[] = {10, 16, 22}, alphas[] = {0.07f, 0.055f, 0.04f};
     for (int k = 0; k < 3; ++k) {

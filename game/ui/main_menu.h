@@ -62,7 +62,8 @@ private:
     void build_footer(ui::Control* column);
     void refresh_header();
     void adapt();
-    void draw_backdrop(ui::Canvas& c) const;
+    // `owner` names the element drawn on: what moves goes in a part of its own (see Canvas::begin_part).
+    void draw_backdrop(ui::Canvas& c, const void* owner) const;
     void draw_level_ring(ui::Canvas& c, glm::vec2 size) const;
     void clear_content();
 
@@ -71,7 +72,7 @@ private:
     std::unique_ptr<ui::Control> build_left_column();
     std::unique_ptr<ui::Control> build_centre_column();
     std::unique_ptr<ui::Control> build_career_card() const;
-    void draw_hero(ui::Canvas& c, glm::vec2 size) const;
+    void draw_hero(ui::Canvas& c, glm::vec2 size, const void* owner) const;
     void style_play_button();
 
     // The right column and the progression pages (main_menu_panels.cpp).

@@ -108,7 +108,7 @@ std::unique_ptr<ui::Control> MainMenu::build_left_column() {
     auto* hero = col->add<ui::Control>();
     hero->set_min_size({0, 150});
     hero->set_mouse_filter(ui::MouseFilter::Ignore);
-    hero->on_draw = [this, hero](ui::Canvas& c) { draw_hero(c, hero->size()); };
+    hero->on_draw = [this, hero](ui::Canvas& c) { draw_hero(c, hero->size(), hero); };
     hero_ = hero;
 
     Kit::put(col, Kit::label("GAME MODES", 13, Kit::DIM));
@@ -237,7 +237,7 @@ void MainMenu::play() {
     else open("match", {{"mode", mode}});
 }
 
-void MainMenu::draw_hero(ui::Canvas& c, glm::vec2 size) const {
+void MainMenu::draw_hero(ui::Canvas& c, glm::vec2 size, const void* owner) const {
     const ModeInfo& m = mode_or_br(Game::get().mode);
     const Color col = Color::from_hex(m.color);
     const float t = static_cast<float>(t_);
@@ -247,9 +247,12 @@ void MainMenu::draw_hero(ui::Canvas& c, glm::vec2 size) const {
         const Color band = col.darkened(0.55f + 0.3f * f).lerp(NAVY, 0.5f * f);
         c.rect({{0, size.y * f}, {size.x, size.y / 24.0f + 1}}, band);
     }
+    // The moving picture in a part of its own, between the still banner and its text.
+    c.begin_part(owner, 2);
     c.push_transform(glm::vec2(size.x - 78, size.y * 0.5f), 0.8f);
     draw_hero_art(c, m.id, {0, 0}, col, t);
     c.pop_transform();
+    c.begin_part(owner, 3);
     c.rect({{0, 0}, {6, size.y}}, col);
     c.text({22, 34}, "SELECTED MODE", 12, Color(1, 1, 1, 0.6f));
     const std::string name = upper(m.name);

@@ -21,7 +21,7 @@ void paint(Canvas& c, const Frame& f) {
     c.clear();
     c.begin_part(&panel);
     c.rect({{0, 0}, {600, 400}}, {0.1f, 0.1f, 0.2f, 1});
-    for (int i = 0; i < 20; ++i) c.circle({20.0f + i * 25, 200}, 10, {1, 1, 1, 1});
+    for (int i = 0; i < 20; ++i) c.text({20, 20.0f + i * 19}, "A panel of still lines of text, line after line", 14, {1, 1, 1, 1});
     c.begin_part(&middle);
     if (f.middle)
         f.middle(c);
@@ -140,6 +140,37 @@ TEST(LayerCacheTest, LivePicturesAndSparseRunsAreDrawnDirectly) {
     image->set_image(Image{2, 2, std::vector<std::uint8_t>(16, 0)});
     paint(canvas, f);
     EXPECT_EQ(cache.plan(canvas, WINDOW).size(), 3u);
+}
+
+TEST(LayerCacheTest, AnOpaqueRectangleOverTheWindowClearsItAndHidesWhatCameBefore) {
+    static char below, sheet, above;
+    Canvas canvas;
+    canvas.begin_part(&below);
+    canvas.circle({100, 100}, 50, {1, 0, 0, 1});
+    canvas.begin_part(&sheet);
+    canvas.rect({{0, 0}, {1280, 720}}, {0.2f, 0.3f, 0.4f, 1});
+    canvas.circle({300, 300}, 20, {1, 1, 1, 1});
+    canvas.begin_part(&above);
+    canvas.rect({{10, 10}, {100, 50}}, {1, 1, 1, 1});
+    LayerCache cache;
+    const auto& steps = cache.plan(canvas, WINDOW);
+    ASSERT_TRUE(cache.clear_color().has_value());
+    EXPECT_FLOAT_EQ(cache.clear_color()->b, 0.4f);
+    ASSERT_EQ(steps.size(), 1u);
+    // Drawing starts after the sheet's own rectangle: the disc beneath it is never drawn.
+    EXPECT_EQ(steps[0].first_index, canvas.parts()[1].first_index + 6);
+    EXPECT_EQ(steps[0].end_index, canvas.indices().size());
+
+    // Translucent, or short of the window's edge: drawn as it is.
+    for (const ui::Rect r : {ui::Rect{{0, 0}, {1280, 719}}, ui::Rect{{0, 0}, {1280, 720}}}) {
+        const float a = r.size.y < 720 ? 1.0f : 0.5f;
+        canvas.clear();
+        canvas.begin_part(&sheet);
+        canvas.rect(r, {0.2f, 0.3f, 0.4f, a});
+        cache.plan(canvas, WINDOW);
+        EXPECT_FALSE(cache.clear_color().has_value()) << a;
+        EXPECT_EQ(cache.steps()[0].first_index, 0u);
+    }
 }
 
 }  // namespace

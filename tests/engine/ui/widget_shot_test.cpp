@@ -259,6 +259,7 @@ TEST(WidgetShotTest, KeptPicturesLookAsDrawn) {
     col->add<Label>("Kept pictures ◆ 1,250")->set_font_size(22);
     col->add<Button>("A button");
     col->add<ProgressBar>(0.0, 1.0, 0.4)->set_min_size({0, 20});
+    for (int i = 0; i < 10; ++i) col->add<Label>("Line " + std::to_string(i + 1) + " of a panel that holds still");
     // Something that moves every frame, under a translucent sheet and a disc drawn after it.
     int frames = 0;
     const Rect moving{{600, 100}, {200, 120}};
@@ -271,6 +272,10 @@ TEST(WidgetShotTest, KeptPicturesLookAsDrawn) {
     auto* sheet = screen->add<ColorRect>();
     sheet->color = {0.3f, 0.6f, 1.0f, 0.35f};
     sheet->set_rect({560, 60}, {400, 300});
+    for (int i = 0; i < 8; ++i) {
+        auto* note = sheet->add<Label>("A note on the sheet, drawn after what moves");
+        note->set_rect({10, 10.0f + i * 24}, {380, 24});
+    }
     auto* swatch = screen->add<ColorRect>();
     swatch->color = {0.2f, 0.8f, 0.3f, 1};
     swatch->set_rect({800, 250}, {120, 80});
