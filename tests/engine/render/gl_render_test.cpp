@@ -107,6 +107,38 @@ TEST_F(Render, APictureKeptOnTheCardMatchesTheImageReadBack) {
     EXPECT_NE(renderer_->render_to_picture(scene_, cam_, 96, 64, std::make_shared<int>(1)), 0u);
 }
 
+// Drawn in two halves, a picture keeps showing the last one until the second half, then the new
+// scene exactly as a whole drawing shows it, glow and all.
+TEST_F(Render, APictureDrawnInTwoHalvesShowsTheNewSceneAfterTheSecond) {
+    add_env(scene_)->environment.glow_enabled = true;
+    add_sun(scene_, {-0.5f, -1.0f, -0.3f});
+    auto* box = scene_->add<MeshInstance3D>(Mesh::box({1, 1, 1}), lit(Color{0.9f, 0.2f, 0.2f}));
+    camera({0, 0.8f, 3}, {0, 0, 0});
+    const auto picture = [](unsigned name) {
+        std::vector<std::uint8_t> px(96 * 64 * 4);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        return px;
+    };
+    auto owner = std::make_shared<int>(0);
+    const unsigned name = renderer_->render_to_picture(scene_, cam_, 96, 64, owner);
+    const std::vector<std::uint8_t> before = picture(name);
+    box->set_position({0.5f, 0.2f, 0});
+    auto reference = std::make_shared<int>(1);
+    const std::vector<std::uint8_t> moved = picture(renderer_->render_to_picture(scene_, cam_, 96, 64, reference));
+    ASSERT_NE(moved, before);
+    EXPECT_EQ(renderer_->render_to_picture(scene_, cam_, 96, 64, owner, PictureStep::Scene), name);
+    EXPECT_EQ(picture(name), before) << "the first half leaves the picture as it was";
+    renderer_->render_to_image(scene_, cam_, 32, 32);  // other drawing in between changes nothing
+    EXPECT_EQ(renderer_->render_to_picture(scene_, cam_, 96, 64, owner, PictureStep::Finish), name);
+    EXPECT_EQ(picture(name), moved);
+    // A second half without a first one draws nothing.
+    box->set_position({-0.5f, 0.2f, 0});
+    renderer_->render_to_picture(scene_, cam_, 96, 64, owner, PictureStep::Finish);
+    EXPECT_EQ(picture(name), moved);
+}
+
 TEST_F(Render, MetallicAndRoughnessShapeTheHighlight) {
     camera({0, 0, 6}, {0, 0, 0});
     auto* env = add_env(scene_);
