@@ -63,9 +63,9 @@ void expose_match_automation(script::LuaScript& script) {
         r["mag"] = p.current_weapon() ? p.current_weapon()->magazine() : 0;
         c.ret(r);
     });
-    // match_nearest_loot(type, skip = {}): the nearest floor item of that type ("weapon",
-    // "ammo", ...) whose catalogue id is not in `skip`: where it lies, its id and its title; or
-    // nothing.
+    // match_nearest_loot(type, skip = {}, rise = any): the nearest floor item of that type
+    // ("weapon", "ammo", ...) whose catalogue id is not in `skip` and that lies at most `rise` m
+    // above or below the player: where it lies, its id and its title; or nothing.
     script.expose("match_nearest_loot", [](script::Call& c) {
         const Match* m = Match::running();
         if (!m || !m->player || !m->loot) return;
@@ -77,6 +77,7 @@ void expose_match_automation(script::LuaScript& script) {
                 if (s.is_string() && s.get<std::string>() == id) return true;
             return false;
         };
+        const double rise = c.num(3, -1.0);
         const glm::vec3 from = m->player->global_position();
         const LootItem* best = nullptr;
         float best_d = 0.0f;
@@ -85,6 +86,7 @@ void expose_match_automation(script::LuaScript& script) {
             if (!item || item->picked || loot_type_name(item->data.type) != type || skipped(item->data.id))
                 continue;
             const glm::vec3 d = item->global_position() - from;
+            if (rise >= 0.0 && std::abs(d.y) > rise) continue;
             const float d2 = d.x * d.x + d.z * d.z;
             if (!best || d2 < best_d) best = item, best_d = d2;
         }

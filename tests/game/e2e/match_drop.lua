@@ -165,19 +165,19 @@ function run()
   assert(p.y > 0.5, "landed in the sea at " .. where(p))
   assert(flat_distance(p, place.x, place.z) < 80, "landed far from " .. place.name .. " at " .. where(p))
 
-  -- The nearest weapon on the floor that the player does not carry yet, picked up where its
+  -- The nearest weapon on the player's floor that it does not carry yet, picked up where its
   -- prompt shows; a bot may take it first, then the next one.
   local before = match_player().slots
   local slot
   for attempt = 1, 3 do
-    local weapon = match_nearest_loot("weapon", before)
+    local weapon = match_nearest_loot("weapon", before, 1.5)
     assert(weapon, "no weapon the player lacks lies on the floor")
     local wanted = "Pick up  " .. weapon.title
     log(string.format("going for the %s %.0f m away", weapon.title,
       flat_distance(match_player(), weapon.x, weapon.z)))
     walk_to("the " .. weapon.title, weapon.x, weapon.z, 0.8, function(q) return q.prompt == wanted end)
     local prompted = match_within("the prompt for the " .. weapon.title, 3, function()
-      local nearest = match_nearest_loot("weapon", before)
+      local nearest = match_nearest_loot("weapon", before, 1.5)
       return match_player().prompt == wanted or not nearest or nearest.x ~= weapon.x or nearest.z ~= weapon.z
     end)
     if prompted and match_player().prompt == wanted then

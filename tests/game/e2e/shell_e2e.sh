@@ -86,7 +86,7 @@ JSON
     here=$(dirname "$(readlink -f "$0")")
     shots="${ZD_E2E_SHOTS:-$work/shots}"
     mkdir -p "$shots"
-    ZD_SEED=7 ZD_SCRIPT="$here/match_drop.lua" ZD_E2E_SHOTS="$shots" timeout 150 "$game" >out.txt 2>&1 ||
+    ZD_SEED=5 ZD_SCRIPT="$here/match_drop.lua" ZD_E2E_SHOTS="$shots" timeout 150 "$game" >out.txt 2>&1 ||
       fail "exit status $?"
     grep -qx "MATCH done" out.txt || fail "the match did not finish"
     for stage in loading bus drop ground results; do
