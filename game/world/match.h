@@ -60,6 +60,7 @@ public:
     static constexpr float BOT_JUMP_DEFAULT = 100.0f;  // m, for a bot without a jump point
     static constexpr int BOUNTY_REWARD = 50;           // tokens
     static constexpr double STORM_TICK = 0.5;          // s between storm damage passes
+    static constexpr double STORM_TICK_SLACK = 1e-6;
     static constexpr double MIN_END_TIME = 5.0;        // s of clock before a match can end
     static constexpr double END_DELAY = 3.5;           // s from the last elimination to the settlement
     static constexpr int PLAYER_WOOD = 100, BOT_WOOD = 50;

@@ -84,16 +84,23 @@ void Match::jump_from_bus(Fighter& f) {
 }
 
 void Match::storm_damage_step(double dt) {
-    storm_countdown_ -= dt;
-    if (!storm || storm_countdown_ > 0.0 || !storm->state.hurting()) return;
-    storm_countdown_ = STORM_TICK;
-    const double amount = storm->state.damage_per_sec * STORM_TICK;
-    for (std::size_t i = 0; i < fighters.size(); ++i) {
-        Fighter* f = fighters[i];
-        if (!f->alive || f->on_bus) continue;
-        const glm::vec3 p = f->global_position();
-        if (!storm->state.inside(p.x, p.z)) f->take_storm_damage(amount);
+    if (!storm || !storm->state.hurting()) {
+        storm_countdown_ = 0.0;
+        return;
     }
+    // The countdown carries its remainder and allows for rounding: thirty steps of 1/60 s add
+    // up to a hair under half a second, which must not cost a pass a step.
+    if (storm_countdown_ <= STORM_TICK_SLACK) {
+        storm_countdown_ += STORM_TICK;
+        const double amount = storm->state.damage_per_sec * STORM_TICK;
+        for (std::size_t i = 0; i < fighters.size(); ++i) {
+            Fighter* f = fighters[i];
+            if (!f->alive || f->on_bus) continue;
+            const glm::vec3 p = f->global_position();
+            if (!storm->state.inside(p.x, p.z)) f->take_storm_damage(amount);
+        }
+    }
+    storm_countdown_ -= dt;
 }
 
 void Match::end_check() {

@@ -9,6 +9,7 @@
 #include "game/combat/weapon.h"
 #include "game/core/save.h"
 #include "game/world/match_settle.h"
+#include "game/world/storm.h"
 #include "match_stage.h"
 
 namespace zd::game::test {
@@ -88,6 +89,37 @@ TEST_F(MatchFlowTest, NoMatchEndsInItsFirstFiveSeconds) {
     ASSERT_TRUE(steps_until([&] { return m.state == MatchState::over; }, 600));
     EXPECT_GT(m.time, Match::MIN_END_TIME);
     EXPECT_LT(m.time, Match::MIN_END_TIME + 0.1);
+}
+
+// Every half second each living fighter outside the safe circle loses half the storm's damage
+// per second; those inside lose nothing.
+TEST_F(MatchFlowTest, TheStormHurtsThoseOutsideEveryHalfSecond) {
+    Match& m = battle(1);
+    ASSERT_NE(m.storm, nullptr);
+    Fighter& outside = rival(m, 0);
+    steps(300);
+    StormState& s = m.storm->state;
+    s.stage = StormStage::done;
+    const glm::vec3 at = m.player->global_position();
+    s.center = {at.x, at.z};
+    s.radius = 30.0;
+    s.damage_per_sec = 4.0;
+    outside.set_global_position(at + glm::vec3(200.0f, 0.0f, 0.0f));
+    outside.velocity = glm::vec3(0.0f);
+    const double player_hp = m.player->hp;
+    std::vector<int> hurt_at;
+    double last = outside.hp;
+    for (int i = 0; i < 150; ++i) {
+        tree.step();
+        if (outside.hp < last) {
+            EXPECT_NEAR(last - outside.hp, 2.0, 1e-9) << "step " << i;
+            hurt_at.push_back(i);
+            last = outside.hp;
+        }
+    }
+    ASSERT_GE(hurt_at.size(), 4u);
+    for (std::size_t k = 1; k < hurt_at.size(); ++k) EXPECT_EQ(hurt_at[k] - hurt_at[k - 1], 30);
+    EXPECT_DOUBLE_EQ(m.player->hp, player_hp) << "inside the circle";
 }
 
 TEST_F(MatchFlowTest, TheBountyGoesToTheFighterWithMostEliminationsAndPaysItsHunter) {
