@@ -191,6 +191,12 @@ void Bot::steer_to(const glm::vec3& point, double dt, bool sprint) {
         unstuck_dir_ = rng_.below(2) == 0 ? 1.0f : -1.0f;
         stuck_t_ = 0.6;
         in.in_jump = true;
+        // Wedged while following a wall (a corner it cannot round, a crate at its feet): back
+        // along the wall the other way.
+        if (following_) {
+            follow_side_ = -follow_side_;
+            follow_dir_ = -follow_dir_;
+        }
     }
     if (unstuck_t_ > 0.0) {
         unstuck_t_ -= dt;

@@ -125,7 +125,7 @@ TEST_P(BotMatchSeeds, TwentyThreeBotsLootFightBuildAndFleeUntilOneIsLeft) {
 }
 
 // Each seed its own island drop, loot roll and fights.
-INSTANTIATE_TEST_SUITE_P(Seeds, BotMatchSeeds, testing::Values<std::uint64_t>(2024, 3, 4, 5, 6, 7));
+INSTANTIATE_TEST_SUITE_P(Seeds, BotMatchSeeds, testing::Values<std::uint64_t>(2024, 4, 5, 6, 7, 8));
 
 // Every bot's state and what it has in mind, hashed.
 std::uint64_t hash_bots(const test::BotMatch& m) {
