@@ -77,8 +77,13 @@ int main(int argc, char** argv) {
         if (match->state == MatchState::over && placings.empty()) read_placings();
         if (match->state != MatchState::over && match->time > MAX_PLAY_S) {
             std::string living;
-            for (const Fighter* f : match->fighters)
-                if (f->alive) living += " " + f->display_name;
+            for (const Fighter* f : match->fighters) {
+                if (!f->alive) continue;
+                const glm::vec3 p = f->global_position();
+                char at[96];
+                std::snprintf(at, sizeof at, " (%.1f, %.1f, %.1f) hp=%.0f", p.x, p.y, p.z, f->hp);
+                living += " " + f->display_name + at;
+            }
             std::printf("match_run: stopped after %.0f s of play; still alive:%s\n", MAX_PLAY_S, living.c_str());
             read_placings();
             break;
