@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/app/app.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/ui_renderer.h"
@@ -33,13 +34,15 @@ Shot menu_at(int w, int h) {
         EXPECT_FALSE(app.headless()) << "needs a display";
         if (app.headless()) return s;
         Node* root = app.tree().root();
+        root->add<Renderer>();  // the live character on its stage
         auto* gui = root->add<ui::Gui>();
         root->add<ui::UiRenderer>();
         install_services(root);
         auto* host = root->add<ui::CanvasLayer>(ui::layers::SCREENS)->add<ui::Control>();
         host->set_full_rect();
         Game::get().start(host);
-        for (int i = 0; i < 5; ++i) app.iterate();
+        // Past the fade-in, and long enough for the still parts to be drawn from kept pictures.
+        for (int i = 0; i < 30; ++i) app.iterate();
         bool done = false;
         app.request_screenshot(root, [&](const Image& img) {
             s.image = img;
