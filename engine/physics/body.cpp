@@ -106,6 +106,7 @@ int Body::add_shape(const ShapeDesc& shape) {
     shapes_.push_back(std::move(e));
     find_grid_shape();
     shapes_changed();
+    layout_changed();
     if (world_) world_->bullet().updateSingleAabb(object_.get());
     return index;
 }
@@ -125,6 +126,7 @@ void Body::replace_shape(int index, const ShapeDesc& shape) {
     if (!e.disabled) compound_->addChildShape(child_transform(shape), e.shape.get());
     find_grid_shape();
     shapes_changed();
+    layout_changed();
     if (world_) world_->bullet().updateSingleAabb(object_.get());
 }
 
@@ -141,6 +143,7 @@ void Body::set_shape_disabled(int index, bool disabled) {
         compound_->addChildShape(child_transform(e.desc), e.shape.get());
     find_grid_shape();
     shapes_changed();
+    layout_changed();
     if (world_) {
         world_->bullet().updateSingleAabb(object_.get());
         // Contacts cached against the removed child must not linger.
@@ -227,6 +230,11 @@ void Body::push_transform_if_moved() {
         rb->setInterpolationWorldTransform(object_->getWorldTransform());
     if (world_) world_->bullet().updateSingleAabb(object_.get());
     synced_version_ = transform_version();
+    layout_changed();
+}
+
+void Body::layout_changed() {
+    if (world_ && !moves_by_itself()) ++world_->layout_revision_;
 }
 
 void Body::pull_transform() {

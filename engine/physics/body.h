@@ -50,6 +50,9 @@ public:
     // The index of the height field that queries may answer through its grid: the body's only
     // enabled shape, placed unrotated; -1 when there is none.
     int grid_shape() const { return grid_shape_; }
+    // Whether the body moves by itself (characters, rigid bodies). The others only move when
+    // the game moves them, and each such change counts in the world's `layout_revision`.
+    virtual bool moves_by_itself() const { return false; }
 
     void enter_tree() override;
     void exit_tree() override;
@@ -67,6 +70,7 @@ protected:
     void refilter();
 
 private:
+    void layout_changed();
     void ensure_object();
     void find_grid_shape();
 
@@ -112,6 +116,7 @@ public:
     void refresh();
 
     void physics_process(double dt) override;
+    bool moves_by_itself() const override { return true; }
 
 protected:
     std::unique_ptr<btCollisionObject> make_object(btCompoundShape* shape) override;

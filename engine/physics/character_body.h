@@ -40,6 +40,7 @@ public:
     // Moves by velocity × dt, slides, snaps, and updates the contact state and velocity.
     void move_and_slide(double dt);
 
+    bool moves_by_itself() const override { return true; }
     bool is_on_floor() const { return on_floor_; }
     bool is_on_wall() const { return on_wall_; }
     bool is_on_ceiling() const { return on_ceiling_; }

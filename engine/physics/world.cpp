@@ -724,6 +724,7 @@ void World::add(Body& body) {
         dyn_->addCollisionObject(o, layer, mask);
     if (body.grid_shape() >= 0) parts_->grids.push_back(&body);
     ++bodies_;
+    if (!body.moves_by_itself()) ++layout_revision_;
 }
 
 void World::remove(Body& body) {
@@ -734,6 +735,7 @@ void World::remove(Body& body) {
         dyn_->removeCollisionObject(o);
     std::erase(parts_->grids, &body);
     --bodies_;
+    if (!body.moves_by_itself()) ++layout_revision_;
 }
 
 }  // namespace zd::physics

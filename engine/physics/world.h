@@ -99,6 +99,9 @@ public:
     bool only_grids_within(const Box& box, const Query& q) const;
 
     std::size_t body_count() const { return bodies_; }
+    // Counts every change of the bodies that do not move by themselves (they join or leave,
+    // move, or change a shape or a layer): while it stays, what stands still stays supported.
+    std::uint64_t layout_revision() const { return layout_revision_; }
     btDiscreteDynamicsWorld& bullet() { return *dyn_; }
 
 private:
@@ -115,6 +118,7 @@ private:
     glm::vec3 gravity_{0.0f, -9.8f, 0.0f};
     std::uint64_t last_step_ = 0;
     std::size_t bodies_ = 0;
+    std::uint64_t layout_revision_ = 0;
 };
 
 }  // namespace zd::physics

@@ -306,6 +306,7 @@ private:
     const Terrain* terrain() const;
 
     void tick_rules(double dt);
+    bool corpse_at_rest() const;
     void move_ground(double dt, bool jump_pressed, bool in_control);
     void move_drop(double dt, bool jump_pressed);
     void land_from_drop();
@@ -343,6 +344,9 @@ private:
     int air_jumps_left_ = 0;
     bool was_on_floor_ = true;
     double fall_speed_ = 0.0;
+    // Where a corpse came to rest: the world's layout then and its own transform after the move.
+    std::uint64_t rest_layout_ = ~0ull;
+    unsigned long long rest_transform_ = ~0ull;
     double footstep_ = 0.0;
     double burn_t_ = 0.0;
     double lod_t_ = 0.0;

@@ -4,6 +4,7 @@
 
 #include "engine/core/scene_tree.h"
 #include "engine/core/vec_math.h"
+#include "engine/physics/world.h"
 #include "game/actors/character.h"
 #include "game/actors/fighter.h"
 #include "game/actors/match_link.h"
@@ -205,11 +206,28 @@ void Fighter::update_dead(double dt) {
     velocity.x = toward_zero(velocity.x);
     velocity.z = toward_zero(velocity.z);
     if (!is_on_floor()) velocity.y -= static_cast<float>(GRAVITY * dt);
-    move_and_slide(dt);
+    // A corpse at rest on ground that nothing has changed would move nowhere: most of a
+    // battle royale's fighters lie dead for most of it, and their sweeps cost more than the
+    // living ones' moves.
+    if (!corpse_at_rest()) {
+        move_and_slide(dt);
+        const bool resting = velocity == glm::vec3(0.0f) && is_on_floor() &&
+                             std::ranges::all_of(slide_collisions(), [](const physics::SlideCollision& c) {
+                                 const physics::Body* b = c.collider.get();
+                                 return b && !b->moves_by_itself();
+                             });
+        rest_layout_ = resting && world() ? world()->layout_revision() : ~0ull;
+        rest_transform_ = transform_version();
+    }
     if (!character) return;
     character->speed = 0.0f;
     character->grounded = true;
     character->set_rotation(glm::vec3(0.0f, face_yaw, 0.0f));
+}
+
+bool Fighter::corpse_at_rest() const {
+    return rest_layout_ != ~0ull && velocity == glm::vec3(0.0f) && world() &&
+           world()->layout_revision() == rest_layout_ && transform_version() == rest_transform_;
 }
 
 void Fighter::respawn(const glm::vec3& position, float yaw) {

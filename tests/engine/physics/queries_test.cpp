@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/physics/character_body.h"
 #include "physics_fixture.h"
 
 namespace zd::physics {
@@ -134,6 +135,36 @@ TEST(PhysicsQueries, BodiesLeaveTheWorldWithTheirNode) {
     s.tree.step();
     EXPECT_EQ(s.world.body_count(), before);
     EXPECT_FALSE(s.world.ray({0, 5, 0}, {0, -5, 0}).hit);
+}
+
+TEST(PhysicsQueries, TheLayoutRevisionCountsWhatStandsStillAndNotWhatMovesByItself) {
+    PhysicsScene s;
+    auto* box = s.add_box({0, 0, 0}, {1, 1, 1});
+    auto* ball = s.add_body<RigidBody>({0, 5, 0}, 1, 1);
+    ball->add_shape(ShapeDesc::sphere(0.5f));
+    auto* walker = s.add_body<CharacterBody>({5, 1, 0}, 2, 1);
+    walker->add_shape(ShapeDesc::capsule(0.4f, 1.8f));
+    s.tree.step();
+    auto rev = s.world.layout_revision();
+    walker->velocity = {1, 0, 0};
+    for (int i = 0; i < 10; ++i) {
+        walker->move_and_slide(SceneTree::FIXED_DT);
+        s.tree.step();
+    }
+    EXPECT_EQ(s.world.layout_revision(), rev) << "a falling ball and a walking character";
+    const std::pair<const char*, void (*)(StaticBody&)> changes[] = {
+        {"moved", [](StaticBody& b) { b.set_position({0, -1, 0}); }},
+        {"shape disabled", [](StaticBody& b) { b.set_shape_disabled(0, true); }},
+        {"shape added", [](StaticBody& b) { b.add_shape(ShapeDesc::sphere(1.0f)); }},
+        {"layer changed", [](StaticBody& b) { b.set_collision_layer(4); }},
+        {"freed", [](StaticBody& b) { b.queue_free(); }},
+    };
+    for (const auto& [what, change] : changes) {
+        rev = s.world.layout_revision();
+        change(*box);
+        s.tree.step();
+        EXPECT_GT(s.world.layout_revision(), rev) << what;
+    }
 }
 
 }  // namespace

@@ -288,6 +288,40 @@ TEST(FighterDamage, DeathOrderAndASecondDeath) {
     EXPECT_EQ(a.kills, 1);
 }
 
+// A corpse that lies still skips its sweeps until the ground around it changes; every change
+// of what it may rest on must still let it fall or follow.
+TEST(FighterDamage, ACorpseAtRestFallsOrFollowsWhenItsGroundChanges) {
+    struct Case {
+        const char* what;
+        void (*change)(Stage&, physics::StaticBody&);
+        float rest_y;  // where its feet end, on the floor (0) or on the moved platform
+    };
+    const Case cases[] = {
+        {"nothing changes", [](Stage&, physics::StaticBody&) {}, 5.0f},
+        {"the platform is freed", [](Stage&, physics::StaticBody& p) { p.queue_free(); }, 0.0f},
+        {"its shape is disabled", [](Stage&, physics::StaticBody& p) { p.set_shape_disabled(0, true); }, 0.0f},
+        {"it moves down", [](Stage&, physics::StaticBody& p) { p.set_position({0, -2, 0}); }, 3.0f},
+        {"another body leaves", [](Stage& s, physics::StaticBody&) { s.floor->set_collision_layer(0); },
+         5.0f},
+    };
+    for (const Case& c : cases) {
+        Stage s;
+        auto* platform = s.tree.root()->add<physics::StaticBody>("Platform");
+        platform->add_shape(physics::ShapeDesc::box({4, 1, 4}, Transform3(glm::mat3(1.0f), {0, 4.5f, 0})));
+        Fighter& f = s.add({0, 5.5f, 0});
+        s.steps(30);
+        f.take_damage(500, nullptr, {});
+        ASSERT_FALSE(f.alive);
+        s.steps(60);
+        ASSERT_TRUE(f.is_on_floor()) << c.what;
+        ASSERT_NEAR(f.global_position().y, 5.0f, 0.1f) << c.what;
+        c.change(s, *platform);
+        s.steps(120);
+        EXPECT_NEAR(f.global_position().y, c.rest_y, 0.1f) << c.what;
+        EXPECT_TRUE(f.is_on_floor()) << c.what;
+    }
+}
+
 TEST(FighterDamage, KnockbackWithoutHorizontalPartPushesOnlyUp) {
     Stage s;
     Fighter& f = s.add();
