@@ -122,6 +122,8 @@ ui::Rect Hud::hotbar_rect(int slot) const {
 }
 
 void Hud::process(double dt) {
+    // What the HUD gathers is only ever drawn: a headless match or a server skips it.
+    if (tree() && !tree()->drawn()) return;
     const ui::Gui* gui = ui::Gui::current();
     const float cs = gui ? gui->content_scale() : 1.0f;
     const glm::vec2 win = gui ? gui->viewport_size() * cs : glm::vec2(1280, 720);
