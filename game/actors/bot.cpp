@@ -7,7 +7,7 @@
 
 #include "engine/core/scene_tree.h"
 #include "engine/core/vec_math.h"
-#include "game/actors/character.h"
+#include "game/actors/match_link.h"
 #include "game/combat/abilities.h"
 #include "game/combat/consumable_weapon.h"
 #include "game/combat/damage.h"
@@ -76,8 +76,13 @@ BotAim BotAim::of(double skill) {
     return {lerp(0.75, 0.22, skill), lerp(6.0, 1.0, skill), lerp(3.5, 9.0, skill), 6.0 - 3.0 * skill};
 }
 
-double bot_decision_interval(int lod) {
-    return lod <= 0 ? 0.12 : lod == 1 ? 0.25 : 0.5;
+double bot_decision_interval(int level) {
+    return level <= 0 ? 0.12 : level == 1 ? 0.25 : 0.5;
+}
+
+int bot_think_level(float distance) {
+    if (!(distance <= BOT_THINK_FAR)) return 2;
+    return distance > 0.45f * BOT_THINK_FAR ? 1 : 0;
 }
 
 double bot_weapon_score(const Fighter& f, const Weapon& w, double d) {
@@ -143,13 +148,19 @@ void Bot::tick(double dt) {
     } else if (m) {
         think_ -= dt;
         if (think_ <= 0.0) {
-            const int lod = character ? character->lod() : 0;
-            think_ = bot_decision_interval(lod) + rng_.range(0.0, 0.06);
+            think_ = bot_decision_interval(think_level()) + rng_.range(0.0, 0.06);
             decide();
         }
         act(dt);
     }
     Fighter::tick(dt);
+}
+
+int Bot::think_level() const {
+    const MatchLink* link = match();
+    const Fighter* player = link ? link->local_player() : nullptr;
+    if (!player || player == this) return 0;
+    return bot_think_level(glm::length(player->global_position() - global_position()));
 }
 
 bool Bot::has_real_weapon() const {

@@ -37,9 +37,16 @@ struct BotAim {
     static BotAim of(double skill);
 };
 
-// Seconds between two decisions at a body detail level (0 near the player, 2 far away), before
+// Seconds between two decisions at a thinking level (0 near the player, 2 far away), before
 // the random extra of up to 0.06 s.
-double bot_decision_interval(int lod);
+double bot_decision_interval(int level);
+
+// The thinking level at this distance from the local player: 2 beyond BOT_THINK_FAR (or at a
+// distance that is no number), 1 beyond 0.45 of it, else 0. The table is fixed: the display
+// preset spaces out only the bodies' detail, and what a bot decides is the same with or without
+// a body, on every preset.
+inline constexpr float BOT_THINK_FAR = 140.0f;  // m
+int bot_think_level(float distance);
 
 // How much the bot wants the weapon in hand at distance d (0: not at all).
 double bot_weapon_score(const Fighter& f, const class Weapon& w, double d);
@@ -101,6 +108,8 @@ public:
     bool blacklisted(ObjectId id) const;
     std::size_t blacklist_size() const { return blacklist_.size(); }
     double think_left() const { return think_; }
+    // The thinking level now, by the distance to the local player (0 without one).
+    int think_level() const;
     const BotAim& aim() const { return aim_; }
     glm::vec2 aim_error() const { return aim_err_; }
     double stuck_time() const { return stuck_t_; }

@@ -357,8 +357,7 @@ private:
     bool bus_glide_pending_ = false;  // the drop came from the bus and the glider never opened
     // Only for what the eye and ear get (footstep pitch), never for gameplay.
     Pcg32 looks_rng_;
-    // When the detail level is looked at again; bots think less often far from the player, so
-    // this stream is seeded by the match, never by object ids, and draws nothing else.
+    // When the body's detail level is looked at again; it draws nothing else.
     Pcg32 detail_rng_;
 };
 

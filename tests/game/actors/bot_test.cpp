@@ -2,18 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../combat/combat_stage.h"
+#include "engine/core/state_hash.h"
 #include "game/combat/abilities.h"
 #include "game/combat/ability.h"
 #include "game/combat/consumable_weapon.h"
 #include "game/combat/decoy_body.h"
 #include "game/combat/gun_weapon.h"
 #include "game/combat/power_core.h"
+#include "game/core/display_quality.h"
 #include "game/world/chest.h"
 #include "game/world/loot.h"
 #include "game/world/storm.h"
@@ -69,7 +73,7 @@ TEST(BotAim, SkillScalesReactionAimTurnAndFireCone) {
     }
 }
 
-TEST(BotDecisions, TheIntervalFollowsTheDetailLevelWithASmallRandomExtra) {
+TEST(BotDecisions, TheIntervalFollowsTheThinkingLevelWithASmallRandomExtra) {
     EXPECT_DOUBLE_EQ(bot_decision_interval(0), 0.12);
     EXPECT_DOUBLE_EQ(bot_decision_interval(1), 0.25);
     EXPECT_DOUBLE_EQ(bot_decision_interval(2), 0.5);
@@ -90,6 +94,86 @@ TEST(BotDecisions, TheIntervalFollowsTheDetailLevelWithASmallRandomExtra) {
     // Four seconds at 0.12 to 0.18 s a decision.
     EXPECT_GE(decisions, 22);
     EXPECT_LE(decisions, 34);
+}
+
+// A player at x -150 and three bots 30, 100 and 170 m from it, on one display preset.
+struct ThinkStage : BotStage {
+    static constexpr std::array<float, 3> AWAY = {30.0f, 100.0f, 170.0f};
+    std::array<Bot*, 3> bots{};
+
+    // `hold`: stunned for good, so they stay where they stand while they go on deciding.
+    ThinkStage(const char* preset, bool hold) {
+        game.quality = *quality_preset(preset);
+        player = &fighter({-150, 0, 0}, "Player");
+        player->is_player = true;
+        for (std::size_t i = 0; i < AWAY.size(); ++i) {
+            bots[i] = &bot({-150 + AWAY[i], 0, 0}, 0.5, 40 + i);
+            bots[i]->drop_goal = bots[i]->global_position();
+            if (hold) bots[i]->stun_t = 1e6;
+        }
+    }
+};
+
+TEST(BotDecisions, TheThinkingLevelFollowsAFixedDistanceTableOnEveryPreset) {
+    struct Row {
+        float distance;
+        int level;
+    };
+    for (const Row r : {Row{0, 0}, Row{63, 0}, Row{64, 1}, Row{140, 1}, Row{141, 2}, Row{NAN, 2}})
+        EXPECT_EQ(bot_think_level(r.distance), r.level) << r.distance;
+    constexpr std::array<int, 3> LEVEL = {0, 1, 2};
+    for (const char* preset : {"low", "medium", "high"}) {
+        SCOPED_TRACE(preset);
+        ThinkStage s(preset, true);
+        std::array<double, 3> last{}, shortest{9, 9, 9}, longest{};
+        for (int step = 0; step < 300; ++step) {
+            s.steps(1);
+            for (std::size_t i = 0; i < 3; ++i) {
+                const double t = s.bots[i]->think_left();
+                if (step > 0 && t > last[i]) {  // a fresh interval
+                    shortest[i] = std::min(shortest[i], t);
+                    longest[i] = std::max(longest[i], t);
+                }
+                last[i] = t;
+            }
+        }
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(s.bots[i]->think_level(), LEVEL[i]) << ThinkStage::AWAY[i];
+            const double base = bot_decision_interval(LEVEL[i]);
+            EXPECT_GE(shortest[i], base - 1e-9) << ThinkStage::AWAY[i];
+            EXPECT_LE(longest[i], base + 0.06 + 1e-9) << ThinkStage::AWAY[i];
+        }
+    }
+}
+
+// What the bots decided and did, step by step.
+std::vector<std::uint64_t> think_trace(const char* preset, std::array<int, 3>& body_lods) {
+    ThinkStage s(preset, false);
+    std::vector<std::uint64_t> trace;
+    for (int step = 0; step < 480; ++step) {
+        s.steps(1);
+        StateHash h;
+        for (const Bot* b : s.bots) {
+            b->hash_state(h);
+            h.add(b->think_left())
+                .add(static_cast<int>(b->state))
+                .add(b->intents.in_move.x)
+                .add(b->intents.in_move.y);
+        }
+        trace.push_back(h.value());
+    }
+    for (std::size_t i = 0; i < 3; ++i) body_lods[i] = s.bots[i]->character->lod();
+    return trace;
+}
+
+TEST(BotDecisions, TheDisplayPresetChangesNoDecision) {
+    std::array<int, 3> low_lods{}, high_lods{};
+    const std::vector<std::uint64_t> low = think_trace("low", low_lods),
+                                     high = think_trace("high", high_lods);
+    // The bodies do differ: the far ones are plainer on the low preset.
+    EXPECT_NE(low_lods, high_lods);
+    ASSERT_EQ(low.size(), high.size());
+    for (std::size_t i = 0; i < low.size(); ++i) ASSERT_EQ(low[i], high[i]) << "they part at step " << i + 1;
 }
 
 TEST(BotWeapons, TheChoiceFollowsTheRange) {
