@@ -4,11 +4,25 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/scene_tree.h"
-#include "engine/core/vec_math.h"
 #include "engine/render/camera3d.h"
 #include "engine/render/material.h"
 
 namespace zd::game {
+namespace {
+
+// The unit vector across the strip at a point running along `dir`: square to the line of sight,
+// so the strip faces the eye. A stretch pointing straight at the eye (or away) has no such
+// vector; it takes one square to the world's up instead, or to its x axis when it runs upright,
+// so it keeps its width rather than shrinking to a line.
+glm::vec3 side_axis(const glm::vec3& dir, const glm::vec3& to_eye) {
+    for (const glm::vec3& across : {to_eye, glm::vec3(0, 1, 0), glm::vec3(1, 0, 0)}) {
+        const glm::vec3 c = glm::cross(dir, across);
+        if (glm::length(c) > 1e-4f * glm::length(dir) * glm::length(across)) return glm::normalize(c);
+    }
+    return glm::vec3(1, 0, 0);  // only for a zero `dir`, which the caller never passes
+}
+
+}  // namespace
 
 RibbonTrail::RibbonTrail() {
     set_name("RibbonTrail");
@@ -61,8 +75,8 @@ void RibbonTrail::rebuild(const glm::vec3& eye) {
         glm::vec3 dir = points_[static_cast<std::size_t>(std::min(i + 1, n - 1))] -
                         points_[static_cast<std::size_t>(std::max(i - 1, 0))];
         if (glm::length(dir) < 1e-4f) dir = glm::vec3(0, 0, -1);
-        const glm::vec3 side = safe_normalize(glm::cross(dir, eye - p)) * width * static_cast<float>(i) /
-                               static_cast<float>(n);
+        const glm::vec3 side =
+            side_axis(dir, eye - p) * width * static_cast<float>(i) / static_cast<float>(n);
         const float a = static_cast<float>(i) / static_cast<float>(n - 1) * fade_;
         const float h = std::clamp(static_cast<float>(n - 1 - i) / 3.0f, 0.0f, 1.0f);
         const Color c = color.with_alpha(a * a * 0.65f * h);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/scene_tree.h"
+#include "engine/render/camera3d.h"
+#include "engine/render/mesh.h"
 
 namespace zd::game {
 namespace {
@@ -53,6 +57,38 @@ TEST(RibbonTrail, FadesOutWithinAThirdOfASecondOnceItsJointIsGone) {
         }
         EXPECT_EQ(t.handle.get(), nullptr);
         EXPECT_LE(frames, 21) << by_call;
+    }
+}
+
+TEST(RibbonTrail, AStretchPointingAtTheEyeKeepsItsWidth) {
+    // Without a camera the strip faces an eye 100 m above the origin, so a joint rising at the
+    // origin points straight at it; with one, a joint running toward it level does the same.
+    struct Row {
+        const char* name;
+        bool camera;
+        glm::vec3 start, step;
+    };
+    for (const Row& row : {Row{"up under the eye", false, {0, 0, 0}, {0, 0.5f, 0}},
+                           Row{"level at a camera", true, {0, 1, 0}, {0.5f, 0, 0}}}) {
+        Trail t;
+        t.tree.set_drawn(true);
+        if (row.camera) {
+            auto* cam = t.tree.root()->add<Camera3D>();
+            cam->set_position({20, 1, 0});
+            cam->make_current();
+        }
+        t.joint->set_position(row.start);
+        t.move_by(row.step, 8);
+        ASSERT_NE(t.ribbon->mesh, nullptr) << row.name;
+        const auto& pos = t.ribbon->mesh->data().positions;
+        const std::size_t n = pos.size() / 2;
+        ASSERT_EQ(n, 6u) << row.name;
+        for (std::size_t i = 1; i < n; ++i) {
+            const glm::vec3 across = pos[2 * i + 1] - pos[2 * i];
+            EXPECT_NEAR(glm::length(across), 2.0f * t.ribbon->width * static_cast<float>(i) / n, 1e-5f)
+                << row.name << " point " << i;
+            EXPECT_NEAR(glm::dot(across, row.step), 0.0f, 1e-5f) << row.name << " point " << i;
+        }
     }
 }
 
