@@ -148,15 +148,28 @@ TEST(GunCycle, FireIntervalsByRow) {
         for (int i = 1; i < static_cast<int>(std::lround(c.seconds / STEP)); ++i) r.step(true);
         EXPECT_EQ(r.shots, c.shots) << c.id;
     }
-    // Semi-automatic: a press per shot, no sooner than the interval (0.3 s = 18 steps).
-    Rig pistol("pistol");
-    int steps_between = 0;
-    pistol.step(true, true);
-    while (pistol.shots < 2 && steps_between < 100) {
-        ++steps_between;
-        pistol.step(true, true);
+    // Semi-automatic: a press per shot, no sooner than the interval. The launcher's one round
+    // is kept by no_reload, so only its interval stands between two rockets.
+    struct Pressed {
+        const char* id;
+        int steps;
+    };
+    for (const Pressed& c : {
+             Pressed{"pistol", 18},    // 0.3 s
+             Pressed{"shotgun", 51},   // 0.85 s
+             Pressed{"prism", 26},     // 0.42 s is 25.2 steps
+             Pressed{"launcher", 84},  // 1.4 s
+         }) {
+        Rig r(c.id);
+        r.rules.set_flag(RuleKey::no_reload, true);
+        int steps_between = 0;
+        r.step(true, true);
+        while (r.shots < 2 && steps_between < 200) {
+            ++steps_between;
+            r.step(true, true);
+        }
+        EXPECT_EQ(steps_between, c.steps) << c.id;
     }
-    EXPECT_EQ(steps_between, 18);
     // The rule fire_rate divides the interval.
     Rig fast("ar");
     fast.rules.set(RuleKey::fire_rate, 2.0);

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <glm/geometric.hpp>
+#include <vector>
+
 #include "combat_stage.h"
 #include "game/combat/beam_weapons.h"
 #include "support/alloc_count.h"
@@ -45,25 +49,87 @@ TEST(GunWeapon, AimsNoRayCanTakeFireNothing) {
 }
 
 TEST(GunWeapon, BodyAndHeadDamageByRow) {
+    // Every direct hit above 0.83 of the 1.78 m body deals × 1.5: a plain shot, each shotgun
+    // pellet (after its fall-off) and a fully drawn arrow. A rocket's blast knows no head: it
+    // deals its share by the distance from the blast to the chest, wherever it was aimed.
+    enum class Deal { shot, pellets, blast };
     struct Case {
         const char* id;
-        double body;
+        double dmg;
+        Deal deal;
+        float distance;
+        int hold;  // steps fire is held: the bow draws fully in 54
     };
-    for (const Case& c : {Case{"pistol", 20}, Case{"smg", 11}, Case{"ar", 19}, Case{"sniper", 88},
-                          Case{"arc", 12}, Case{"prism", 22}}) {
+    for (const Case& c : {Case{"pistol", 20, Deal::shot, 6, 1}, Case{"smg", 11, Deal::shot, 6, 1},
+                          Case{"ar", 19, Deal::shot, 6, 1}, Case{"sniper", 88, Deal::shot, 6, 1},
+                          Case{"arc", 12, Deal::shot, 6, 1}, Case{"prism", 22, Deal::shot, 6, 1},
+                          Case{"bow", 78, Deal::shot, 6, 60}, Case{"shotgun", 9, Deal::pellets, 2, 1},
+                          Case{"launcher", 95, Deal::blast, 6, 1}}) {
         for (const bool head : {false, true}) {
+            const std::string what = std::string(c.id) + (head ? " head" : " body");
             CombatStage s;
             s.set_rule(RuleKey::spread, 0.0);  // no scatter: the shot goes where it is aimed
             Fighter& f = s.fighter({0, 0, 0});
-            Fighter& target = s.fighter({0, 0, -6});
-            s.arm<GunWeapon>(f, c.id);
-            double dealt = 0.0;
-            target.damaged.connect(s.fx, [&](double a, Node*, const glm::vec3&) { dealt += a; });
+            Fighter& target = s.fighter({0, 0, -c.distance});
+            GunWeapon& gun = s.arm<GunWeapon>(f, c.id);
+            struct Hit {
+                double amount;
+                glm::vec3 point;
+            };
+            std::vector<Hit> hits;
+            target.damaged.connect(s.fx, [&](double a, Node*, const glm::vec3& p) {
+                hits.push_back({a, p});
+            });
+            std::vector<glm::vec3> blasts;
+            s.fx->mirror = [&](const FxCall& call) {
+                if (call.name == "explosion")
+                    blasts.emplace_back(call.args[0][0].get<float>(), call.args[0][1].get<float>(),
+                                        call.args[0][2].get<float>());
+            };
             s.steps(1);
-            CombatStage::aim_at(f, target.global_position() + glm::vec3(0, head ? 1.65f : 1.0f, 0));
+            const glm::vec3 feet = target.global_position();
+            const float head_line = feet.y + Fighter::HEAD_LINE * Fighter::HEIGHT;
+            CombatStage::aim_at(f, feet + glm::vec3(0, head ? 1.65f : 1.0f, 0));
             f.intents.in_fire = true;
-            s.steps(1);
-            EXPECT_NEAR(dealt, c.body * (head ? 1.5 : 1.0), 1e-9) << c.id << (head ? " head" : " body");
+            s.steps(c.hold);
+            const glm::vec3 origin = gun.shot_origin();
+            f.intents.in_fire = false;
+            s.steps(30);  // the arrow and the rocket cross the 6 m
+            switch (c.deal) {
+                case Deal::shot:
+                    ASSERT_EQ(hits.size(), 1u) << what;
+                    EXPECT_EQ(hits[0].point.y > head_line, head) << what;
+                    EXPECT_NEAR(hits[0].amount, c.dmg * (head ? 1.5 : 1.0), 1e-9) << what;
+                    break;
+                case Deal::pellets: {
+                    // Pellets keep their 5.5° cone without the rule: at 2 m, ±0.19 m round the aim.
+                    if (head)
+                        ASSERT_FALSE(hits.empty()) << what;  // some may pass over the head
+                    else
+                        ASSERT_EQ(hits.size(), 9u) << what;
+                    int on_head = 0;
+                    for (const Hit& h : hits) {
+                        const bool h_head = h.point.y > head_line;
+                        on_head += h_head;
+                        const double falloff =
+                            std::clamp(1.0 - glm::length(h.point - origin) / 63.0, 0.35, 1.0);
+                        EXPECT_NEAR(h.amount, c.dmg * falloff * (h_head ? 1.5 : 1.0), 1e-3) << what;
+                    }
+                    if (head)
+                        EXPECT_GT(on_head, 0) << what;
+                    else
+                        EXPECT_EQ(on_head, 0) << what;
+                    break;
+                }
+                case Deal::blast: {
+                    ASSERT_EQ(blasts.size(), 1u) << what;
+                    ASSERT_EQ(hits.size(), 1u) << what;
+                    const double d = glm::length(blasts[0] - (feet + glm::vec3(0, 0.9f, 0)));
+                    EXPECT_LT(d, 1.0) << what << ": it struck the target";
+                    EXPECT_NEAR(hits[0].amount, c.dmg * (1.0 - d / 6.0), 1e-3) << what;
+                    break;
+                }
+            }
         }
     }
 }

@@ -215,6 +215,33 @@ TEST(BowWeapon, DrawDecidesTheArrow) {
     }
 }
 
+TEST(BowWeapon, DrawsAgainOnlyAfterItsRecovery) {
+    struct Case {
+        double fire_rate;
+        int steps;  // from the loose to the step a fresh press starts a draw
+    };
+    // 0.45 s is 27 steps; under fire_rate 2, 0.225 s is 13.5 steps.
+    for (const Case& c : {Case{1.0, 27}, Case{2.0, 14}}) {
+        CombatStage s;
+        s.set_rule(RuleKey::fire_rate, c.fire_rate);
+        Fighter& f = s.fighter({0, 0, 0});
+        auto& bow = s.arm<BowWeapon>(f, "bow");
+        s.steps(1);
+        constexpr double dt = 1.0 / 60.0;
+        bow.tick(dt, {.fire_held = true, .fire_pressed = true});
+        for (int i = 0; i < 60; ++i) bow.tick(dt, {.fire_held = true});
+        bow.tick(dt, {.fire_released = true});
+        ASSERT_NE(find_projectile(s), nullptr) << c.fire_rate;
+        ASSERT_FALSE(bow.drawing());
+        int steps = 0;
+        while (!bow.drawing() && steps < 100) {
+            ++steps;
+            bow.tick(dt, {.fire_held = true, .fire_pressed = true});
+        }
+        EXPECT_EQ(steps, c.steps) << c.fire_rate;
+    }
+}
+
 TEST(BowWeapon, WithoutArrowsItClicksAndDoesNotDraw) {
     CombatStage s;
     Fighter& f = s.fighter({0, 0, 0});
