@@ -170,7 +170,8 @@ void Destructible::break_apart(Node* source) {
         if (fx) fx->debris(p, SPLINTERS, 14, 6.0);
         if (k.wood > 0) {
             const int added = give_wood(source, k.wood);
-            if (added >= 0 && fx) fx->text_popup(p + glm::vec3(0, 1, 0), fmt::format("+{} wood", added), WOOD_TEXT, 36);
+            if (added > 0 && fx)
+                fx->text_popup(p + glm::vec3(0, 1, 0), fmt::format("+{} wood", added), WOOD_TEXT, 36);
         }
         // The chance is drawn from the loot generator: only the server or an offline game gets
         // here, and clients learn of the spawn.

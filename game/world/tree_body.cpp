@@ -137,7 +137,8 @@ void TreeBody::fell(int i, Node* source) {
         fx->burst(base + glm::vec3(0, 3, 0), LEAVES, 10, 4.0, 0.3, 0.8);
     }
     const int added = give_wood(source, e.wood);
-    if (added >= 0 && fx) fx->text_popup(base + glm::vec3(0, 2.5f, 0), fmt::format("+{} wood", added), WOOD_TEXT, 40);
+    if (added > 0 && fx)
+        fx->text_popup(base + glm::vec3(0, 2.5f, 0), fmt::format("+{} wood", added), WOOD_TEXT, 40);
 }
 
 void TreeBody::hide(int i) {

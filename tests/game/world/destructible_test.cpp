@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/core/scene_tree.h"
+#include "engine/render/label3d.h"
 #include "game/actors/fighter.h"
+#include "game/core/fx.h"
 #include "game/core/game.h"
 #include "game/world/built_piece.h"
 #include "game/world/match.h"
@@ -26,6 +32,14 @@ struct Yard {
         Destructible::broken_cb.set(owner, [this](int id) { broken.push_back(id); });
     }
 };
+
+// The texts of the pop-ups showing.
+std::vector<std::string> popups(const Fx& fx) {
+    std::vector<std::string> out;
+    for (int i = 0; i < Fx::NUMBER_POOL; ++i)
+        if (fx.label_node(i)->visible()) out.push_back(fx.label_node(i)->text);
+    return out;
+}
 
 TEST(Destructible, KindsHaveTheirNumbersAndColliders) {
     struct Case {
@@ -101,12 +115,22 @@ TEST(Destructible, ACrateBreaksAtZeroGivingWoodByTheRule) {
     }
 }
 
-TEST(Destructible, WoodStopsAtTheStackLimit) {
-    Yard y;
-    Breaker who;
-    who.wood = Fighter::MAX_WOOD - 4;
-    y.make(PropType::crate)->smash(&who);
-    EXPECT_EQ(who.wood, Fighter::MAX_WOOD);
+TEST(Destructible, WoodStopsAtTheStackLimitAndThePopUpSaysWhatWasAdded) {
+    struct Case {
+        int wood;
+        const char* popup;  // null: none shows
+    };
+    for (const Case& c :
+         {Case{0, "+12 wood"}, Case{Fighter::MAX_WOOD - 4, "+4 wood"}, Case{Fighter::MAX_WOOD, nullptr}}) {
+        Yard y;
+        Fx* fx = y.tree.root()->add<Fx>();
+        Breaker who;
+        who.wood = c.wood;
+        y.make(PropType::crate)->smash(&who);
+        EXPECT_EQ(who.wood, std::min(c.wood + 12, Fighter::MAX_WOOD));
+        const std::vector<std::string> shown = popups(*fx);
+        EXPECT_EQ(shown, c.popup ? std::vector<std::string>{c.popup} : std::vector<std::string>{}) << c.wood;
+    }
 }
 
 TEST(Destructible, ABarrelBreaksAtOnceFromThirtyDamage) {

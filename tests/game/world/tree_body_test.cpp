@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "engine/audio/audio_server.h"
 #include "engine/core/scene_tree.h"
 #include "engine/physics/world.h"
+#include "engine/render/label3d.h"
 #include "engine/render/multi_mesh_instance.h"
+#include "game/actors/fighter.h"
 #include "game/core/fx.h"
 #include "game/core/game.h"
-#include "game/actors/fighter.h"
 #include "game/core/sfx.h"
 
 namespace zd::game {
@@ -161,6 +165,27 @@ TEST(TreeBody, RegistryNeverHoldsAFreedBody) {
     g.tree.step();
     EXPECT_EQ(TreeBody::find(3), nullptr);
     EXPECT_EQ(TreeBody::registry_size(), 0u);
+}
+
+TEST(TreeBody, TheWoodPopUpSaysWhatWasAdded) {
+    struct Case {
+        int wood;
+        const char* popup;  // null: none shows
+    };
+    for (const Case& c :
+         {Case{0, "+25 wood"}, Case{Fighter::MAX_WOOD - 9, "+9 wood"}, Case{Fighter::MAX_WOOD, nullptr}}) {
+        Grove g;
+        auto* fx = g.tree.root()->add<Fx>();
+        Lumberjack lj;
+        lj.wood = c.wood;
+        g.body->take_hit_shape(0, 90, &lj);
+        ASSERT_FALSE(g.body->entries[0].alive);
+        EXPECT_EQ(lj.wood, std::min(c.wood + 25, Fighter::MAX_WOOD));
+        std::vector<std::string> shown;
+        for (int i = 0; i < Fx::NUMBER_POOL; ++i)
+            if (fx->label_node(i)->visible()) shown.push_back(fx->label_node(i)->text);
+        EXPECT_EQ(shown, c.popup ? std::vector<std::string>{c.popup} : std::vector<std::string>{}) << c.wood;
+    }
 }
 
 TEST(TreeBody, HitsAndFellingsAreHeardAndSeen) {
