@@ -156,7 +156,7 @@ public:
     double stun_t = 0.0;               // s; out of control while above 0
     double last_damage_time = -100.0;  // simulated seconds of the last accepted hit
     Weak<Fighter> last_source;         // the last living fighter that hurt this one
-    double revealed_until = 0.0;       // simulated seconds; written by pets, scans, trackers and rules
+    double revealed_until = 0.0;       // simulated seconds; pets, scans and trackers only lengthen it
     int stat_chests = 0, stat_powers = 0, stat_wood = 0, stat_goals = 0;
 
     // Hotbar: slot 0 the pickaxe, 1..3 the loadout, 4..6 pick-ups. Weapons are children.

@@ -2,6 +2,7 @@
 // fire breath and finding chests. The trait timer counts only the owner's living time.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/core/scene_tree.h"
@@ -58,7 +59,7 @@ void Pet::sonar(Fighter& o) {
         if (!f || !o.is_hostile_to(*f) ||
             glm::length(f->global_position() - o.global_position()) >= SONAR_RANGE)
             continue;
-        f->revealed_until = now + REVEAL_TIME;
+        f->revealed_until = std::max(f->revealed_until, now + REVEAL_TIME);
         ++n;
     }
     const glm::vec3 at = global_position();

@@ -1,4 +1,5 @@
 // The utility abilities: scan, decoy and loot magnet.
+#include <algorithm>
 #include <glm/geometric.hpp>
 #include <memory>
 #include <string>
@@ -26,7 +27,7 @@ bool Abilities::Scan::use() {
     for (Fighter* other : Damage::fighters()) {
         if (other == &f || !other->alive) continue;
         if (glm::length(other->global_position() - f.global_position()) > r) continue;
-        other->revealed_until = until;
+        other->revealed_until = std::max(other->revealed_until, until);
         ++last_revealed;
     }
     play_clip("cast", 0.7, open(0.8));

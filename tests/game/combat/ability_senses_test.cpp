@@ -2,11 +2,13 @@
 // what the magnet reaches.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "ability_stage.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_instance.h"
+#include "game/actors/pet.h"
 #include "game/combat/damage.h"
 #include "game/combat/decoy_body.h"
 #include "game/world/loot.h"
@@ -51,6 +53,30 @@ TEST(Scan, RevealsOtherLivingFightersInItsRadiusForFiveSimulatedSeconds) {
         other.apply_level(c.level);
         EXPECT_NEAR(other.radius(), c.radius, 1e-9);
     }
+}
+
+TEST(Scan, AShorterRevealNeverCutsALongerOneShort) {
+    AbilityStage s;
+    Fighter& f = s.standing({0, 0, 0}, "Scanner");
+    Fighter& enemy = s.standing({20, 0, 0});
+    Fighter& locked = s.standing({0, 0, 30});
+    auto& scan = s.give<Abilities::Scan>(f, "scan_pulse");
+    auto pet = Pet::make(s.db->get_item("pet_bot"), &f);  // its sonar reveals for 3 s
+    ASSERT_NE(pet, nullptr);
+    s.tree.root()->add_child(std::move(pet));
+    // A second before the sonar's first pulse the scan reveals both for 5 s; one of them was
+    // already revealed for longer and keeps it.
+    s.steps(static_cast<int>(std::lround((Pet::SONAR_EVERY - 1.0) * 60.0)));
+    const double long_reveal = s.tree.sim_time() + 60.0;
+    locked.revealed_until = long_reveal;
+    ASSERT_TRUE(scan.try_use());
+    const double scanned = s.tree.sim_time() + 5.0;
+    EXPECT_DOUBLE_EQ(enemy.revealed_until, scanned);
+    EXPECT_DOUBLE_EQ(locked.revealed_until, long_reveal);
+    s.listen();
+    ASSERT_GT(s.steps_until([&] { return s.heard("scan"); }, 120), 0) << "the sonar pulsed";
+    EXPECT_DOUBLE_EQ(enemy.revealed_until, scanned);
+    EXPECT_DOUBLE_EQ(locked.revealed_until, long_reveal);
 }
 
 TEST(Decoy, WalksAheadAsASeeThroughDouble) {
