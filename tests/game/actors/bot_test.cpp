@@ -583,6 +583,34 @@ TEST(BotPowers, LowInAFightItRaisesItsBubbleAndHealPulseWhenReady) {
     }
 }
 
+TEST(BotPowers, AnEnemyWithinTenMetresDrawsADashOrBlinkNowAndThen) {
+    struct Case {
+        const char* ability;
+        float distance;
+        bool used;  // within 200 decisions; at 5 % a decision, a miss is a chance of 4e-5
+    };
+    for (const Case& c : {Case{"dash", 5.0f, true}, Case{"blink", 5.0f, true}, Case{"dash", 15.0f, false},
+                          Case{"blink", 15.0f, false}}) {
+        const std::string what = std::string(c.ability) + " at " + std::to_string(c.distance);
+        BotStage s;
+        Bot& b = s.bot({0, 0, 0}, 0.5, 7);
+        s.give(b, "ar", 1);
+        b.add_ability(Abilities::create(c.ability, b));
+        ASSERT_EQ(b.abilities.size(), 1u);
+        const Ability& a = *b.abilities[0];
+        s.fighter({0, 0, -c.distance}, "Enemy");
+        b.state = BotState::roam;
+        b.decide();  // sees the enemy
+        ASSERT_EQ(b.state, BotState::engage) << what;
+        int decisions = 0;
+        while (a.cooldown_left <= 0.0 && decisions < 200) {
+            b.decide();
+            ++decisions;
+        }
+        EXPECT_EQ(a.cooldown_left > 0.0, c.used) << what << " after " << decisions << " decisions";
+    }
+}
+
 TEST(BotPowers, ACoreThatFitsTheMomentIsSelectedAndStartedOnTheGround) {
     struct Case {
         const char* what;
