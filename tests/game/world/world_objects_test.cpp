@@ -101,6 +101,37 @@ TEST(Chest, ChestLootAboveOneAddsWeaponsWhenOpened) {
     EXPECT_EQ(c->bundle.back().type, LootType::weapon);
 }
 
+TEST(Chest, ALuckyPetAddsAHealItemToAboutThreeChestsInTenLaunchedLast) {
+    Grounds g(11);
+    Fighter& lucky = g.fighter({0, 0, 0});
+    lucky.pet_trait = "lucky";
+    Fighter& plain = g.fighter({2, 0, 0});
+    constexpr int CHESTS = 300;
+    int extras = 0, medkits = 0;
+    for (int i = 0; i < CHESTS; ++i) {
+        for (Fighter* f : {&lucky, &plain}) {
+            Chest* c = g.match->add<Chest>();
+            c->setup(*g.loot, {0, 0, 0}, 0.0f);
+            const std::size_t rolled = c->bundle.size();
+            c->use(*f);
+            if (f == &plain) {
+                ASSERT_EQ(c->bundle.size(), rolled) << "chest " << i;
+                continue;
+            }
+            ASSERT_LE(c->bundle.size(), rolled + 1) << "chest " << i;
+            if (c->bundle.size() == rolled) continue;
+            const LootData& last = c->bundle.back();
+            EXPECT_EQ(last.type, LootType::heal) << "chest " << i;
+            EXPECT_TRUE(last.id == "medkit" || last.id == "shield_small") << last.id;
+            ++extras;
+            medkits += last.id == "medkit";
+        }
+    }
+    // 30 % of the chests, four in ten of those a medkit.
+    EXPECT_NEAR(extras / static_cast<double>(CHESTS), 0.3, 0.06);
+    EXPECT_NEAR(medkits / static_cast<double>(extras), 0.4, 0.15);
+}
+
 TEST(Chest, AClientShowsAnOpenedChestWithoutItems) {
     Grounds g;
     Chest* c = g.match->add<Chest>();
