@@ -41,17 +41,20 @@ const Record DUMMY_LOOK = {{"head", "#d9a066"},  {"body", "#ff8a3d"}, {"pants", 
 // Rounds a loadout weapon brings, by its ammo type.
 constexpr std::array<int, AMMO_COUNT> START_AMMO = {90, 16, 10, 4, 24, 90};
 
-// The ids of a loadout list, cut to `limit`; a list that is missing or not a list gives none.
-std::vector<std::string> loadout_ids(const Record* loadout, const char* key, int limit) {
+// The ids of a loadout list, every one of them; a list that is missing or not a list gives none.
+std::vector<std::string> loadout_ids(const Record* loadout, const char* key) {
     std::vector<std::string> ids;
     if (!loadout || !loadout->is_object()) return ids;
     const Record* list = rec_find(*loadout, key);
     if (!list || !list->is_array()) return ids;
-    for (const Record& v : *list) {
-        if (static_cast<int>(ids.size()) == limit) break;
-        ids.push_back(v.is_string() ? v.get<std::string>() : std::string());
-    }
+    for (const Record& v : *list) ids.push_back(v.is_string() ? v.get<std::string>() : std::string());
     return ids;
+}
+
+// A back gadget: the entry, or its stats, says it is worn passively.
+bool worn_on_back(const Record& def) {
+    const Record* stats = rec_find(def, "stats");
+    return rec_bool(def, "passive") || (stats && rec_bool(*stats, "passive"));
 }
 
 }  // namespace
@@ -176,29 +179,38 @@ void Match::equip_loadout(Fighter& f, const Record* loadout, bool trusted) {
     auto usable = [&](const std::string& id) {
         return !id.empty() && db && db->has_item(id) && (trusted || (save && save->owns(id)));
     };
+    // The whole list is read: gadgets go to the back and take no slot, and an id that gives
+    // nothing uses up none of the three.
     int next = 1;
-    for (const std::string& id : loadout_ids(loadout, "weapons", LOADOUT_WEAPONS)) {
+    for (const std::string& id : loadout_ids(loadout, "weapons")) {
         if (!usable(id)) continue;
         const Record& def = db->get_item(id);
-        const Record* stats = rec_find(def, "stats");
-        const bool gadget = stats && rec_bool(*stats, "passive");
         // A hand weapon needs a free slot before it is made.
-        if (!gadget && next > LOADOUT_WEAPONS) continue;
+        if (!worn_on_back(def) && next > LOADOUT_WEAPONS) continue;
         const double mult = rec_str(def, "sub") == "standard" ? 1.15 : 1.0;
         std::unique_ptr<Weapon> w =
             WeaponFactory::create(id, f, static_cast<int>(rec_int(def, "rarity", 0)), mult);
         if (!w) continue;
-        const std::optional<Ammo> ammo = w->ammo_type;
-        if (w->passive || gadget) {
-            if (!f.give_weapon(w, 0)) w->release();
+        if (w->passive) {
+            if (!f.give_weapon(w)) w->release();
             continue;
         }
+        if (next > LOADOUT_WEAPONS) {
+            w->release();
+            continue;
+        }
+        const std::optional<Ammo> ammo = w->ammo_type;
         f.set_slot(next++, std::move(w));
         if (ammo) f.add_ammo(*ammo, START_AMMO[static_cast<std::size_t>(*ammo)]);
     }
-    for (const std::string& id : loadout_ids(loadout, "abilities", LOADOUT_ABILITIES)) {
+    int abilities = 0;
+    for (const std::string& id : loadout_ids(loadout, "abilities")) {
+        if (abilities == LOADOUT_ABILITIES) break;
         if (!usable(id)) continue;
-        if (std::unique_ptr<Ability> a = Abilities::create(id, f)) f.add_ability(std::move(a));
+        if (std::unique_ptr<Ability> a = Abilities::create(id, f)) {
+            f.add_ability(std::move(a));
+            ++abilities;
+        }
     }
     f.select_slot(f.slot(1) ? 1 : 0);
 }

@@ -240,6 +240,50 @@ TEST_F(MatchFlowTest, ALoadoutFillsThreeSlotsAndMakesNothingItCannotPlace) {
     EXPECT_EQ(fresh->selected, 0);
 }
 
+// The whole list is read: gadgets go to the back without a slot, and ids that give nothing
+// leave their place to the next; what is not made leaves no weapon behind.
+TEST_F(MatchFlowTest, ALoadoutReadsPastGadgetsAndIdsThatGiveNothing) {
+    Match& m = open({{"mode", "practice"}});
+    load(m);
+    struct Case {
+        Record weapons;
+        bool trusted;
+        std::vector<std::string> hand;
+        std::size_t gadgets;
+    } cases[] = {
+        {{"overwatch", "overwatch", "ar", "smg", "shotgun"}, true, {"ar", "smg", "shotgun"}, 2},
+        {{"", "volleyball", "ar", 7, "smg", "shotgun"}, true, {"ar", "smg", "shotgun"}, 0},
+        {{"ar", "smg", "shotgun", "sniper", "overwatch"}, true, {"ar", "smg", "shotgun"}, 1},
+        // A fresh profile owns the pistol alone.
+        {{"ar", "shotgun", "sniper", "pistol"}, false, {"pistol"}, 0},
+    };
+    for (const Case& c : cases) {
+        auto* f = m.fighters_root->add<Fighter>("Armed");
+        const Record ld = {{"weapons", c.weapons}};
+        m.equip_loadout(*f, &ld, c.trusted);
+        steps(1);  // released weapons leave at the frame's end
+        for (std::size_t i = 0; i < 3; ++i) {
+            const Weapon* w = f->slot(static_cast<int>(i) + 1);
+            EXPECT_EQ(w ? w->item_id : "", i < c.hand.size() ? c.hand[i] : "")
+                << c.weapons.dump() << " slot " << i + 1;
+        }
+        EXPECT_EQ(f->gadgets.size(), c.gadgets) << c.weapons.dump();
+        for (const Weapon* g : f->gadgets) EXPECT_EQ(g->item_id, "overwatch");
+        std::size_t weapons = 0;
+        for (std::size_t i = 0; i < f->child_count(); ++i)
+            weapons += dynamic_cast<Weapon*>(f->child(i)) ? 1 : 0;
+        EXPECT_EQ(weapons, 1 + c.hand.size() + c.gadgets)
+            << "the pickaxe and what was placed: " << c.weapons.dump();
+    }
+    // Abilities likewise: two at most, and an id that gives nothing takes no place.
+    auto* quick = m.fighters_root->add<Fighter>("Quick");
+    const Record ld = {{"abilities", {"", "volleyball", "dash", "blink", "grapple"}}};
+    m.equip_loadout(*quick, &ld, true);
+    ASSERT_EQ(quick->abilities.size(), 2u);
+    EXPECT_EQ(quick->abilities[0]->id, "dash");
+    EXPECT_EQ(quick->abilities[1]->id, "blink");
+}
+
 TEST_F(MatchFlowTest, AMatchLeftInsideItsOwnSignalStaysUntilTheFrameEnds) {
     Match& m = battle(1);
     Weak<Node> alive(&m);
