@@ -21,6 +21,10 @@ TEST(MatchArgs, ModesOutsideThePlayedOnesBecomeBattleRoyale) {
         {Record::object(), "nonsense", "br"},  // a bad ZD_MODE or profile mode
         {{{"mode", 7}}, "br", "br"},
         {{{"mode", "online"}}, "br", "br"},  // the lobby's, not a match's
+        // Known, but without their rules in this build: played as battle royale for now.
+        {{{"mode", "ctf"}}, "br", "br"},
+        {{{"mode", "arena"}}, "br", "br"},
+        {Record::object(), "arena", "br"},
     };
     for (const Case& c : cases) EXPECT_EQ(MatchArgs::read(c.args, c.fallback).mode, c.mode) << c.args.dump();
 }

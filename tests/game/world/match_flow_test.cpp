@@ -3,6 +3,9 @@
 // without placings, loadouts cut to what fits.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+
 #include "engine/core/scene_tree.h"
 #include "game/actors/player.h"
 #include "game/combat/ability.h"
@@ -297,6 +300,60 @@ TEST_F(MatchFlowTest, AMatchLeftInsideItsOwnSignalStaysUntilTheFrameEnds) {
     EXPECT_TRUE(alive) << "freed at the frame's end, not during the signal";
     tree.step();
     EXPECT_FALSE(alive);
+}
+
+// Leaving from inside a step, the player's own or the match's, frees the match and the player
+// at the end of that frame: the step that was running finishes first.
+TEST_F(MatchFlowTest, AMatchLeftInsideAStepStaysUntilTheFrameEnds) {
+    const std::function<void(Match&)> deaths[] = {
+        // A drain rule kills the player in its own step.
+        [this](Match&) { game->rules.set(RuleKey::regen, -1e6); },
+        // The storm kills it in the match's.
+        [](Match& m) {
+            StormState& s = m.storm->state;
+            s.stage = StormStage::done;
+            const glm::vec3 at = m.player->global_position();
+            s.center = {at.x + 500.0, at.z};
+            s.radius = 30.0;
+            s.damage_per_sec = 1e6;
+        },
+    };
+    for (std::size_t i = 0; i < std::size(deaths); ++i) {
+        Match& m = battle(1);
+        steps(300);
+        Weak<Node> match(&m), player(m.player);
+        bool alive_then = false;
+        m.player->died.connect(game, [&](Fighter&, Fighter*) {
+            game->go_to("menu", Record::object(), true);
+            alive_then = match && player;
+        });
+        deaths[i](m);
+        tree.step();
+        EXPECT_TRUE(alive_then) << "death " << i;
+        EXPECT_FALSE(match) << "death " << i;
+        EXPECT_FALSE(player) << "death " << i;
+        EXPECT_EQ(game->current_name, "menu");
+    }
+}
+
+TEST_F(MatchFlowTest, ADeathWithoutAKillerInAMatchWithoutAPlayerIsNobodysElimination) {
+    auto* m = tree.root()->add<Match>();  // bare: no world, no player
+    for (int i = 0; i < 3; ++i) {
+        auto* f = m->add<Fighter>("Rival");
+        f->display_name = "Rival " + std::to_string(i + 1);
+        m->register_fighter(*f);
+    }
+    ASSERT_EQ(m->player, nullptr);
+    kill(*m->fighters[0]);
+    EXPECT_EQ(m->place_of(*m->fighters[0]), 3);
+    ASSERT_EQ(feed.size(), 1u);
+    EXPECT_EQ(feed[0], "Rival 1 was lost to the storm");
+    EXPECT_FALSE(has_banner("ELIMINATION"));
+    kill(*m->fighters[1], m->fighters[2]);
+    EXPECT_EQ(feed.back(), "Rival 3 eliminated Rival 2");
+    EXPECT_FALSE(has_banner("ELIMINATION")) << "only the player's eliminations are announced";
+    m->queue_free();
+    tree.step();
 }
 
 }  // namespace

@@ -106,6 +106,32 @@ TEST_F(MatchTest, LeavingDuringLoadingIsSafe) {
     }
 }
 
+TEST_F(MatchTest, AMatchInAModeItDoesNotKnowLoadsAsABattleRoyale) {
+    Match& m = open({{"mode", "volleyball"}, {"bots", 0}, {"cfg", {{"seed", 5}}}});
+    EXPECT_EQ(m.mode, "br");
+    EXPECT_EQ(game->mode, "br");
+    load(m);
+    EXPECT_EQ(m.state, MatchState::bus) << m.load_status();
+    EXPECT_TRUE(has_banner("BATTLE BUS"));
+}
+
+// The full bar stays a moment before the match shows; leaving then frees the match, and the
+// end of its build never runs.
+TEST_F(MatchTest, LeavingWhileTheBarShowsReadyIsSafe) {
+    Match& m = open({{"mode", "br"}, {"bots", 0}});
+    Weak<Node> weak(&m);
+    ASSERT_TRUE(steps_until([&] { return m.load_status() == "Ready!"; }, 5'000'000));
+    steps(2);
+    ASSERT_EQ(m.state, MatchState::loading) << "still within the pause";
+    game->go_to("menu", Record::object(), true);
+    steps(2);
+    EXPECT_FALSE(weak);
+    EXPECT_EQ(game->match_ctx, nullptr);
+    steps(60);  // well past the pause
+    EXPECT_FALSE(has_banner("BATTLE BUS"));
+    EXPECT_EQ(game->current_name, "menu");
+}
+
 TEST_F(MatchTest, ThePracticeRangePutsThePlayerOnTheGround) {
     Match& m = open({{"mode", "practice"}});
     load(m);
