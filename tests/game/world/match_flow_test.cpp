@@ -1,8 +1,10 @@
 // What a loaded battle royale does with deaths and its end, and what leaving pays: placings in
-// the order of deaths, the winner, the bounty, the settlement written once, the practice range
-// without placings, loadouts cut to what fits.
+// the order of deaths, the winner, the bounty, the settlement written once with today's quests,
+// a fallen player paid for its time alive, the practice range without placings, loadouts cut to
+// what fits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 
@@ -10,6 +12,7 @@
 #include "game/actors/player.h"
 #include "game/combat/ability.h"
 #include "game/combat/weapon.h"
+#include "game/core/progress.h"
 #include "game/core/save.h"
 #include "game/world/match_settle.h"
 #include "game/world/storm.h"
@@ -205,6 +208,56 @@ TEST_F(MatchFlowTest, AWinWithThreeEliminationsAfterTenMinutesPays415TokensAnd49
     // Capture the flag pays eliminations and three per capture; the arena its goals.
     EXPECT_EQ(reward_count({.mode = "ctf", .eliminations = 4, .captures = 2}), 10);
     EXPECT_EQ(reward_count({.mode = "arena", .eliminations = 4, .goals = 1}), 1);
+}
+
+// The settlement of a played match adds the player's figures to today's quests.
+TEST_F(MatchFlowTest, ASettledMatchAdvancesTodaysQuests) {
+    Match& m = battle(1);
+    steps(300);
+    m.player->stat_powers = 1;
+    m.player->stat_chests = 2;
+    m.player->stat_wood = 40;
+    kill(rival(m, 0), m.player);
+    ASSERT_TRUE(steps_until([&] { return game->current_name == "results"; }, 600));
+    ASSERT_TRUE(game->last_result);
+    const MatchResult& r = *game->last_result;
+    const Record figures = {
+        {"kills", 1},  {"damage", r.damage}, {"chests", 2}, {"matches", 1}, {"wins", 1},
+        {"powers", 1}, {"wood", 40},         {"techs", 0},  {"goals", 0},   {"minutes", r.time / 60.0}};
+    double advanced = 0.0;
+    for (const Progress::QuestStatus& q : Progress::quests()) {
+        const auto def = std::find_if(Progress::QUEST_POOL.begin(), Progress::QUEST_POOL.end(),
+                                      [&](const Progress::QuestDef& d) { return d.id == q.id; });
+        ASSERT_NE(def, Progress::QUEST_POOL.end()) << q.id;
+        const double want = std::min(q.target, rec_num(figures, std::string(def->stat)));
+        EXPECT_NEAR(q.progress, want, 1e-9) << q.id;
+        advanced += q.progress;
+    }
+    EXPECT_GT(advanced, 0.0) << "today's quests count something the match did";
+}
+
+// Eliminated three minutes in and leaving some seconds later: paid for the time alive, at the
+// placing of the death, though the field has thinned since.
+TEST_F(MatchFlowTest, LeavingAfterAnEliminationPaysTheTimeAliveAtThePlacingOfTheDeath) {
+    Match& m = battle(3);
+    steps(60);
+    m.time = 180.0;
+    tree.step();
+    kill(*m.player, &rival(m, 0));
+    EXPECT_EQ(m.place_of(*m.player), 4);
+    steps(600);
+    kill(rival(m, 1));
+    ASSERT_NE(m.state, MatchState::over);
+    const auto tokens = Save::get().tokens();
+    m.finish_and_leave();
+    ASSERT_TRUE(game->last_result);
+    const MatchResult& r = *game->last_result;
+    EXPECT_NEAR(r.time, 180.0, 0.1);
+    EXPECT_GT(m.time, 189.0);
+    EXPECT_EQ(r.place, 4);
+    EXPECT_EQ(r.total, 20 + 50 + 36) << "participation, fourth place, three minutes";
+    EXPECT_EQ(Save::get().tokens(), tokens + r.total);
+    EXPECT_EQ(r.xp, 60 + 45 + 30);
 }
 
 TEST_F(MatchFlowTest, ALoadoutFillsThreeSlotsAndMakesNothingItCannotPlace) {
