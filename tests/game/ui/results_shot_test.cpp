@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "engine/core/scene_tree.h"
 #include "engine/ui/control.h"
@@ -40,6 +41,51 @@ TEST(ResultsShots, AfterAWin) {
     game.go_to("results", Record::object(), true);
     s.frames(3);
     EXPECT_EQ(s.shot("results_none").width, 1920);
+}
+
+// The share of pixels whose colour differs by more than a faint shade between two pictures of
+// one size.
+double changed_share(const Image& a, const Image& b) {
+    if (a.width != b.width || a.height != b.height || a.width == 0) return 1.0;
+    long changed = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const auto *p = a.pixel(x, y), *q = b.pixel(x, y);
+            changed += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 24;
+        }
+    return static_cast<double>(changed) / (static_cast<double>(a.width) * a.height);
+}
+
+// A shot asked for straight after a switch that fades shows the new screen once it has faded
+// in, not the old screen going dark or the fade itself.
+TEST(ResultsShots, AShotRightAfterAFadingSwitchShowsTheNewScreen) {
+    ScreenShot s(1280, 720);
+    ASSERT_TRUE(s.drawing()) << "needs a display";
+    Game& game = Game::get();
+    game.host = s.host;
+    MatchResult r;
+    r.mode = "br";
+    r.place = 2;
+    r.kills = r.eliminations = 4;
+    r.time = 540;
+    game.last_result = r;
+    game.go_to("results", Record::object(), true);
+    s.frames(3);
+    const Image settled = s.shot("results_settled");
+
+    game.last_result.reset();
+    game.go_to("results", Record::object(), true);
+    s.frames(3);
+    const Image empty = s.shot("results_empty");
+    ASSERT_GT(changed_share(empty, settled), 0.02) << "the two screens must tell apart";
+
+    game.last_result = r;
+    game.go_to("results");
+    ASSERT_TRUE(game.switching());
+    const Image faded_in = s.shot("results_after_the_fade");
+    EXPECT_FALSE(game.switching());
+    EXPECT_EQ(game.fade_alpha(), 0.0f);
+    EXPECT_LT(changed_share(faded_in, settled), 0.002);
 }
 
 // One whole offline battle royale without a window (the player stands idle, the bots play) on

@@ -1,6 +1,7 @@
 #pragma once
 // The program's own set-up in a real window (3D renderer, interface, services, a screen host)
 // for screenshots of screens and widgets.
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "engine/ui/gui.h"
 #include "engine/ui/ui_renderer.h"
 #include "game/core/boot.h"
+#include "game/core/game.h"
 #include "support/temp_dir.h"
 
 namespace zd::game::test {
@@ -40,8 +42,11 @@ public:
     void frames(int n) {
         for (int i = 0; i < n; ++i) app_->iterate();
     }
-    // The next drawn frame, also written to <ZD_TEST_TMP>/screens/<name>.png.
+    // The first frame drawn once the shell has finished switching and faded in (waiting at most
+    // a few seconds), also written to <ZD_TEST_TMP>/screens/<name>.png.
     Image shot(const std::string& name) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (fading() && std::chrono::steady_clock::now() < give_up) app_->iterate();
         Image out;
         bool done = false;
         app_->request_screenshot(app_->tree().root(), [&](const Image& img) {
@@ -61,6 +66,11 @@ public:
     ui::Control* host = nullptr;
 
 private:
+    static bool fading() {
+        const Game* game = Game::ptr();
+        return game && (game->switching() || game->fade_alpha() > 0.0f);
+    }
+
     zd::test::TempDir dir_;
     std::unique_ptr<App> app_;
 };
