@@ -43,8 +43,8 @@ void ResultsScreen::build_result(ui::Control* column, const MatchResult& r) {
     }
 
     Kit::put(column, Kit::label(v.tokens_line, 30, Kit::ACCENT, ui::HAlign::Center));
-    Kit::put(column, Kit::label("Balance: " + Kit::token_text(Save::get().tokens()), 16, Kit::DIM,
-                                ui::HAlign::Center));
+    Kit::put(column, Kit::label("Balance: " + Kit::token_text(v.balance.value_or(Save::get().tokens())), 16,
+                                Kit::DIM, ui::HAlign::Center));
     Kit::put(column, Kit::spacer(6));
 
     auto* buttons = Kit::put(column, Kit::hbox(10));

@@ -57,7 +57,14 @@ ResultsView results_view(const MatchResult& r) {
     if (r.mode == "tech") row("Tech rules survived", std::to_string(r.techs));
     row("", "", Kit::TEXT);
 
-    const RewardBreakdown b = Economy::match_reward(r.kills, r.place, r.time);
+    // What was paid, when the result says; else what its counts pay.
+    const RewardBreakdown b = r.paid ? RewardBreakdown{.participation = r.participation,
+                                                       .kills = r.kills_part,
+                                                       .win = r.win,
+                                                       .place = r.place_part,
+                                                       .time = r.time_part,
+                                                       .total = r.total}
+                                     : Economy::match_reward(r.kills, r.place, r.time);
     row("Participation", plus(b.participation), Kit::GOOD);
     row(v.arena ? "Goal bonus" : "Elimination bonus", plus(b.kills), Kit::GOOD);
     row("Placement", plus(b.place), Kit::GOOD);
@@ -66,6 +73,7 @@ ResultsView results_view(const MatchResult& r) {
     row("Account XP", plus(r.xp), Kit::ACCENT2);
     if (r.level_after > r.level_before) row("LEVEL UP!", "Level " + std::to_string(r.level_after), GOLD);
     v.tokens_line = "+" + Kit::_commas(b.total) + " Battle Tokens";
+    if (r.paid) v.balance = r.tokens_now;
     return v;
 }
 

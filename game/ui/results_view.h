@@ -1,6 +1,8 @@
 #pragma once
 // What the results screen shows of a match, worked out from its result alone: the header, the
-// rows of counts and rewards, and the total paid. The screen only lays these out.
+// rows of counts and of the tokens paid, and the total. The screen only lays these out.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,9 @@ struct ResultsView {
     Color subtitle_color;
     std::vector<ResultRow> rows;
     std::string tokens_line;  // "+415 Battle Tokens"
+    // The balance right after the match; empty when the result does not say (the profile's
+    // balance is shown then).
+    std::optional<std::int64_t> balance;
 };
 
 ResultsView results_view(const MatchResult& r);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/audio_server.h"
+#include "game/core/save.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "game/core/services_fixture.h"
@@ -13,6 +14,7 @@
 #include "game/ui/kit.h"
 #include "game/ui/results_screen.h"
 #include "game/ui/results_view.h"
+#include "game/world/match_settle.h"
 
 namespace zd::game::test {
 namespace {
@@ -113,6 +115,43 @@ TEST(ResultsView, CaptureTheFlagShowsEliminationsNotTheRewardCount) {
     EXPECT_EQ(find_row(v, "Elimination bonus")->value, "+125");
 }
 
+std::string reward_text(const ResultsView& v) {
+    std::string s;
+    bool after_gap = false;
+    for (const ResultRow& r : v.rows) {
+        if (r.label == "Account XP") break;
+        if (after_gap) s += r.label + "=" + r.value + ";";
+        after_gap = after_gap || r.label.empty();
+    }
+    return s;
+}
+
+// A result that carries its paid parts shows them, whatever the counts would pay today; one
+// without them shows the counts' rewards worked out again.
+TEST(ResultsView, ShowsThePaidPartsWhenTheResultHasThem) {
+    MatchResult r = result("br", 1, 3, 600);
+    r.paid = true;
+    r.participation = 30;
+    r.kills_part = 90;
+    r.place_part = 5;
+    r.win = 250;
+    r.time_part = 144;
+    r.total = 519;
+    r.tokens_now = 1234;
+    const ResultsView paid = results_view(r);
+    EXPECT_EQ(reward_text(paid),
+              "Participation=+30;Elimination bonus=+90;Placement=+5;Victory=+250;Time played=+144;");
+    EXPECT_EQ(paid.tokens_line, "+519 Battle Tokens");
+    EXPECT_EQ(paid.balance, 1234);
+
+    r.paid = false;
+    const ResultsView worked_out = results_view(r);
+    EXPECT_EQ(reward_text(worked_out),
+              "Participation=+20;Elimination bonus=+75;Placement=+0;Victory=+200;Time played=+120;");
+    EXPECT_EQ(worked_out.tokens_line, "+415 Battle Tokens");
+    EXPECT_FALSE(worked_out.balance.has_value());
+}
+
 class ResultsScreenTest : public ServicesTest {
 protected:
     ResultsScreen* open(const Record& args = Record::object()) {
@@ -150,6 +189,48 @@ TEST_F(ResultsScreenTest, ShowsTheResultAndTheWaysOn) {
     EXPECT_EQ(ui::find_button_by_text(s, "Back to lobby"), nullptr);
     ASSERT_GT(AudioServer::get().play_count(), plays);
     EXPECT_EQ(AudioServer::get().last_play()->buffer, Sfx::get().get_sound("win").get());
+}
+
+// Results as leaving a match books them: the rows, the total and the balance are what was paid.
+TEST_F(ResultsScreenTest, ShowsWhatLeavingTheMatchPaid) {
+    boot(Record::object(), false);
+    struct Case {
+        MatchOutcome o;
+        std::string rewards;
+        std::string tokens;
+    } cases[] = {
+        {{.mode = "br", .place = 1, .eliminations = 3, .seconds = 600.0, .damage = 420.0},
+         "Participation=+20;Elimination bonus=+75;Placement=+0;Victory=+200;Time played=+120;",
+         "+415 Battle Tokens"},
+        {{.mode = "practice", .place = 0, .eliminations = 2, .seconds = 61.0},
+         "Participation=+20;Elimination bonus=+50;Placement=+0;Victory=+0;Time played=+12;", "+82 Battle Tokens"},
+        {{.mode = "tech", .place = 7, .eliminations = 1, .seconds = 95.0, .techs = 4},
+         "Participation=+20;Elimination bonus=+25;Placement=+25;Victory=+0;Time played=+19;", "+89 Battle Tokens"},
+        {{.mode = "ctf", .place = 1, .eliminations = 2, .captures = 1, .seconds = 420.0},
+         "Participation=+20;Elimination bonus=+125;Placement=+0;Victory=+200;Time played=+84;",
+         "+429 Battle Tokens"},
+    };
+    for (const Case& c : cases) {
+        const std::int64_t before = Save::get().tokens();
+        const MatchResult r = settle_match(c.o);
+        ASSERT_EQ(Save::get().tokens(), before + r.total) << c.o.mode;
+        const ResultsView v = results_view(r);
+        EXPECT_EQ(reward_text(v), c.rewards) << c.o.mode;
+        EXPECT_EQ(v.tokens_line, c.tokens) << c.o.mode;
+        EXPECT_EQ(v.tokens_line, "+" + Kit::_commas(r.total) + " Battle Tokens") << c.o.mode;
+        EXPECT_EQ(find_row(v, "Participation")->value, "+" + std::to_string(r.participation)) << c.o.mode;
+        EXPECT_EQ(find_row(v, "Victory")->value, "+" + std::to_string(r.win)) << c.o.mode;
+        EXPECT_EQ(find_row(v, "Eliminations")->value, std::to_string(c.o.eliminations)) << c.o.mode;
+        EXPECT_EQ(v.balance, Save::get().tokens()) << c.o.mode;
+    }
+
+    // The balance line is the one right after the match, even when the profile has spent since.
+    const MatchResult r = settle_match({.mode = "br", .place = 1, .eliminations = 3, .seconds = 600.0});
+    ASSERT_TRUE(Save::get().spend_tokens(100));
+    game->last_result = r;
+    const std::vector<std::string> l = labels(open());
+    EXPECT_TRUE(has(l, "+415 Battle Tokens"));
+    EXPECT_TRUE(has(l, "Balance: " + Kit::token_text(r.tokens_now))) << r.tokens_now;
 }
 
 TEST_F(ResultsScreenTest, AfterAnOnlineMatchTheFirstWayLeadsToTheLobby) {
