@@ -165,6 +165,9 @@ LuaScript::LuaScript() : Node("AutomationScript") {
         lua_pushnil(L_);
         lua_setglobal(L_, loader);
     }
+    lua_getglobal(L_, "setmetatable");
+    lua_pushcclosure(L_, &LuaScript::checked_setmetatable, 1);
+    lua_setglobal(L_, "setmetatable");
     lua_sethook(L_, &LuaScript::count_hook, LUA_MASKCOUNT, INSTRUCTIONS_PER_CHECK);
 }
 
@@ -207,6 +210,25 @@ void LuaScript::count_hook(lua_State* L, lua_Debug*) {
     char limit[32];
     std::snprintf(limit, sizeof limit, "%g", self->seconds_without_waiting_);
     luaL_error(L, "ran for more than %s s without waiting", limit);
+}
+
+// Calls the function in upvalue 1 with this call's arguments and gives back what it returns.
+static int call_original(lua_State* L) {
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+int LuaScript::checked_setmetatable(lua_State* L) {
+    // Only a __gc present now makes Lua finalize the table, so one added later never runs.
+    if (lua_type(L, 2) == LUA_TTABLE) {
+        lua_pushliteral(L, "__gc");
+        if (lua_rawget(L, 2) != LUA_TNIL)
+            return luaL_error(L, "setmetatable: a metatable with __gc is refused (a finalizer runs without the time limit)");
+        lua_pop(L, 1);
+    }
+    return call_original(L);
 }
 
 void LuaScript::expose(const std::string& name, Function fn) {

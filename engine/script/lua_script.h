@@ -7,6 +7,8 @@
 // table, math, utf8, and of os the clock, the date and getenv: nothing that runs commands,
 // touches files, loads native code or exits the program. It ends with an error when it runs longer than `seconds_without_waiting`
 // between two waits, or when its memory passes `memory_cap`.
+// A metatable with `__gc` is refused: Lua runs finalizers with hooks off, where the time
+// limit cannot stop them.
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -93,6 +95,7 @@ private:
     static int dispatch(lua_State* L);
     static void* allocate(void* self, void* block, std::size_t old_size, std::size_t new_size);
     static void count_hook(lua_State* L, lua_Debug* ar);
+    static int checked_setmetatable(lua_State* L);
     void resume(int nargs);
     void end(bool ok, const std::string& error);
     // The error text of a failed run or load, naming the limit it passed.

@@ -135,6 +135,34 @@ TEST_F(LuaScriptTest, CatchingTheErrorOfASpentLimitDoesNotKeepTheScriptGoing) {
     }
 }
 
+// Lua runs finalizers with hooks off, so a __gc that loops would hang the game with no error.
+TEST_F(LuaScriptTest, AMetatableWithAFinalizerIsRefused) {
+    script->set_limits(0.2, LuaScript::MEMORY_CAP);
+    const char* refused[] = {
+        "setmetatable({}, {__gc = function() while true do end end})\n  collectgarbage()",
+        "setmetatable({}, {__gc = false})",  // a finalizer set into it later would still run
+    };
+    for (const char* body : refused) {
+        result.reset();
+        EXPECT_THAT(run(std::string("function run()\n  ") + body + "\nend\n"),
+                    HasSubstr("setmetatable: a metatable with __gc is refused"))
+            << body;
+    }
+    result.reset();
+    EXPECT_EQ(run("function run()\n"
+                  "  local mt = {}\n"
+                  "  local t = setmetatable({}, mt)\n"
+                  "  mt.__gc = function() while true do end end  -- too late: t is not finalized\n"
+                  "  t = nil\n"
+                  "  collectgarbage()\n"
+                  "  local v = setmetatable({}, {__index = function(_, k) return k .. '!' end})\n"
+                  "  assert(v.hi == 'hi!')\n"
+                  "  local locked = setmetatable({}, {__metatable = 'locked'})\n"
+                  "  assert(not pcall(setmetatable, locked, {}))\n"
+                  "end\n"),
+              "ok");
+}
+
 // Lua text that makes a table nested `depth` deep around the number 1.
 std::string nested_table(int depth) {
     return "(function() local t = 1 for i = 1, " + std::to_string(depth) + " do t = {t} end return t end)()";
