@@ -7,8 +7,12 @@
 // table, math, utf8, and of os the clock, the date and getenv: nothing that runs commands,
 // touches files, loads native code or exits the program. It ends with an error when it runs longer than `seconds_without_waiting`
 // between two waits, or when its memory passes `memory_cap`.
-// A metatable with `__gc` is refused: Lua runs finalizers with hooks off, where the time
-// limit cannot stop them.
+//
+// Two things in Lua run where the instruction count cannot stop them, so they are refused:
+// a metatable with `__gc` (finalizers run with hooks off), and a pattern search (find, match,
+// gmatch, gsub) whose backtracking would pass PATTERN_STEPS, or whose pattern holds more than
+// MAX_PATTERN_REPEATS repetitions, or whose text is longer than MAX_PATTERN_TEXT. A plain find
+// is always allowed.
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -72,6 +76,9 @@ class LuaScript : public Node {
 public:
     static constexpr double SECONDS_WITHOUT_WAITING = 5.0;
     static constexpr std::size_t MEMORY_CAP = 64u << 20;
+    static constexpr int MAX_PATTERN_REPEATS = 8;
+    static constexpr std::size_t MAX_PATTERN_TEXT = 1u << 20;
+    static constexpr long long PATTERN_STEPS = 10'000'000;
 
     LuaScript();
     ~LuaScript() override;
@@ -96,6 +103,7 @@ private:
     static void* allocate(void* self, void* block, std::size_t old_size, std::size_t new_size);
     static void count_hook(lua_State* L, lua_Debug* ar);
     static int checked_setmetatable(lua_State* L);
+    static int bounded_pattern(lua_State* L);
     void resume(int nargs);
     void end(bool ok, const std::string& error);
     // The error text of a failed run or load, naming the limit it passed.

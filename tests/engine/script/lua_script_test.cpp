@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <optional>
 
@@ -159,6 +160,74 @@ TEST_F(LuaScriptTest, AMetatableWithAFinalizerIsRefused) {
                   "  assert(v.hi == 'hi!')\n"
                   "  local locked = setmetatable({}, {__metatable = 'locked'})\n"
                   "  assert(not pcall(setmetatable, locked, {}))\n"
+                  "end\n"),
+              "ok");
+}
+
+// Pattern searches run in C, out of the instruction count's reach: one whose backtracking
+// would not end in good time is refused before it starts.
+TEST_F(LuaScriptTest, APatternSearchThatWouldNotEndInTimeIsRefused) {
+    struct Case {
+        const char* name;
+        const char* body;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"backtracking find", "local s = ('x'):rep(2000)\n  s:find(('.-'):rep(5) .. 'y')", "string.find: refused a pattern whose search"},
+        {"a long text for match", "local s = ('x'):rep(20000)\n  s:match('x*y')", "string.match: refused a pattern whose search"},
+        {"gmatch", "for _ in ('x'):rep(20000):gmatch('x*y') do end", "string.gmatch: refused a pattern whose search"},
+        {"gsub", "string.gsub(('x'):rep(20000), 'x-y', '')", "string.gsub: refused a pattern whose search"},
+        {"a balance on every start", "('('):rep(30000):find('%b()')", "string.find: refused a pattern whose search"},
+        {"a repeated capture", "(('a'):rep(3000) .. 'b'):find('(a*)%1%1c')", "string.find: refused a pattern whose search"},
+        {"too many repetitions", "('x'):rep(2000):find(('.-'):rep(30) .. 'y')", "refused a pattern with more than 8 repetitions"},
+        {"nine optional items", "('a'):match(('a?'):rep(9))", "refused a pattern with more than 8 repetitions"},
+        {"a text over 1 MiB", "('x'):rep((1 << 20) + 1):match('y')", "refused a pattern search in a text longer than 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        result.reset();
+        EXPECT_THAT(run(std::string("function run()\n  ") + c.body + "\nend\n"), HasSubstr(c.says)) << c.name;
+    }
+}
+
+// Each search stays under the step bound, but thousands of them between two checks of the
+// instruction count would run for minutes: every search checks the time first.
+TEST_F(LuaScriptTest, ManyCostlySearchesInARowStillStopAtTheTimeLimit) {
+    script->set_limits(0.2, LuaScript::MEMORY_CAP);
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_THAT(run("function run()\n  local s = ('x'):rep(1500)\n  while true do s:find('x*y') end\nend\n"),
+                HasSubstr("ran for more than 0.2 s without waiting"));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(), 3.0);
+}
+
+TEST_F(LuaScriptTest, OrdinaryPatternSearchesWorkAsInLua) {
+    EXPECT_EQ(run("function run()\n"
+                  "  local k, v = ('key = some value'):match('^(%w+)%s*=%s*(.-)$')\n"
+                  "  assert(k == 'key' and v == 'some value', 'key/value')\n"
+                  "  local joined, n = ('ab  '):rep(200000):gsub('%s+', '_')\n"
+                  "  assert(n == 200000 and #joined == 600000, 'gsub over a long text: ' .. n)\n"
+                  "  local big = ('x'):rep(1 << 21) .. 'y.'\n"
+                  "  assert(big:find('y.', 1, true) == (1 << 21) + 1, 'plain find')\n"
+                  "  assert(big:find('xy') == (1 << 21), 'a find with no magic characters')\n"
+                  "  local words = {}\n"
+                  "  for w in ('one two  three'):gmatch('%a+') do words[#words + 1] = w end\n"
+                  "  assert(#words == 3 and words[3] == 'three', 'gmatch')\n"
+                  "  assert(('f(a(b)c)d'):match('%b()') == '(a(b)c)', 'balance')\n"
+                  "  assert(('THE (quick) fox'):find('%f[%a]%a+', 5) == 6, 'frontier')\n"
+                  "  assert(('hello hello'):match('(%w+) %1') == 'hello', 'back reference')\n"
+                  "  local a, b = ('abc'):match('()b()')\n"
+                  "  assert(a == 2 and b == 3, 'position captures')\n"
+                  "  assert(('aXbX'):find('%u', -1) == 4 and ('abc'):match('.', 10) == nil, 'start positions')\n"
+                  "  local r, m = ('aaa'):gsub('a', {a = 'b'}, 2)\n"
+                  "  assert(r == 'bba' and m == 2, 'gsub with a table and a limit')\n"
+                  "  assert(('x=1, y=2'):gsub('(%w+)=(%w+)', '%2=%1') == '1=x, 2=y', 'gsub captures')\n"
+                  "  assert(select(2, ('abc'):gsub('', '-')) == 4, 'empty matches')\n"
+                  "  assert(('^a'):gmatch('^a')() == '^a', 'gmatch reads ^ as a character')\n"
+                  "  local ok, err = pcall(string.find, 'x', '%')\n"
+                  "  assert(not ok and err:find('malformed pattern', 1, true), err)\n"
+                  "  ok, err = pcall(string.gsub, 'x', 'x', true)\n"
+                  "  assert(not ok and err:find('bad argument #3', 1, true), err)\n"
+                  "  ok, err = pcall(string.match, ('x'):rep(33), ('(x)'):rep(33))\n"
+                  "  assert(not ok and err:find('too many captures', 1, true), err)\n"
                   "end\n"),
               "ok");
 }
