@@ -168,8 +168,12 @@ void Save::load_game() {
     Record& account = data["account"];
     if (!account.is_object()) account = Record::object();
     const std::string file_token = rec_str(account, "token");
-    if (!file_token.empty()) credentials_.set_token(file_token);
-    else account["token"] = credentials_.token();
+    // A copy without the lock keeps the file's token in memory only.
+    if (!file_token.empty()) {
+        if (lock_.held()) credentials_.set_token(file_token);
+    } else {
+        account["token"] = credentials_.token();
+    }
 
     if (file.status != os::ReadStatus::Missing) changed.emit();
 }
@@ -197,7 +201,7 @@ bool Save::save_game() {
 
 void Save::reset() {
     data = default_data();
-    credentials_.set_token("");
+    if (lock_.held()) credentials_.set_token("");  // else it would sign the other copy out
     write_blocked_ = !lock_.held();  // the player asked: an unreadable file is replaced
     save_game();
     changed.emit();

@@ -211,8 +211,17 @@ TEST_F(HostileProfileTest, LinksPlantedAtTheOldTemporaryNamesAreNeverWrittenThro
 }
 
 TEST_F(HostileProfileTest, ASecondCopyOfTheGameOnOneProfileWarnsAndDoesNotWrite) {
-    write("{\"tokens\": 10}");
+    write("{\"tokens\": 10, \"account\": {\"token\": \"first-token\"}}");
     save->load_game();
+    const std::string credentials = save->path() + ".credentials";
+    ASSERT_THAT(os::read_file(credentials).value_or(""), HasSubstr("first-token"));
+    const auto inode_of = [](const std::string& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    const ino_t credentials_inode = inode_of(credentials);
+    // The first copy has not saved yet, so the profile file still carries the token.
+    write("{\"tokens\": 10, \"account\": {\"token\": \"stale-token\"}}");
     // Left by a copy that was killed mid-write; the second copy must not take it from under the first.
     ASSERT_TRUE(os::write_file_atomic(save->path() + ".tmp-Ab12Cd", "{"));
     SceneTree other_tree;
@@ -226,6 +235,12 @@ TEST_F(HostileProfileTest, ASecondCopyOfTheGameOnOneProfileWarnsAndDoesNotWrite)
     EXPECT_THAT(out, HasSubstr("The profile " + save->path() + " is in use"));
     EXPECT_EQ(other->tokens(), 1010) << "it still reads the profile";
     EXPECT_TRUE(os::exists(save->path() + ".tmp-Ab12Cd"));
+    EXPECT_EQ(rec_str(other->data["account"], "token"), "stale-token") << "it keeps the file's token in memory";
+    ::testing::internal::CaptureStdout();
+    other->reset();
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(inode_of(credentials), credentials_inode) << "neither its load nor its reset wrote the credentials";
+    EXPECT_THAT(os::read_file(credentials).value_or(""), HasSubstr("first-token"));
     save->add_tokens(5);
     ASSERT_TRUE(save->save_game());
     EXPECT_EQ(rec_int(file_json(), "tokens"), 15);
