@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/record_io.h"
 
 namespace zd::game {
 
@@ -59,7 +60,7 @@ RuleSet RuleSet::from_record(const Record& r) {
         if (const auto value = entry_value(rule_info(*key), v))
             set.set(*key, *value);
         else
-            logf("rules: \"{}\" has no usable value ({}); it stays neutral", name, v.dump());
+            logf("rules: \"{}\" has no usable value ({}); it stays neutral", name, dump_record(v));
     }
     return set;
 }

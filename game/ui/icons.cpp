@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/record_io.h"
 #include "engine/core/rng.h"
 #include "engine/render/camera3d.h"
 #include "engine/render/lights.h"
@@ -50,7 +51,7 @@ Icons::~Icons() = default;
 
 std::string Icons::record_hash(const Record& r) {
     // Sorted keys: equal records hash alike whatever order their keys came in.
-    const nlohmann::json sorted = nlohmann::json::parse(r.dump());
+    const nlohmann::json sorted = nlohmann::json::parse(dump_record(r));
     char buf[20];
     std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(fnv1a64(sorted.dump())));
     return buf;

@@ -202,6 +202,7 @@ TEST(Rules, ABadRecordWarnsAndKeepsNeutralValues) {
         {"no object", Record::array({1, 2}), RuleKey::speed, 1.0, "no object"},
         {"an unknown key", {{"spead", 2.0}}, RuleKey::speed, 1.0, "unknown rule \"spead\" ignored"},
         {"text for a number", {{"speed", "fast"}}, RuleKey::speed, 1.0, "\"speed\" has no usable value"},
+        {"text that is no UTF-8", {{"speed", "fa\xFF" "st"}}, RuleKey::speed, 1.0, "(\"fa\xEF\xBF\xBDst\")"},
         {"null for a number", {{"thorns", nullptr}}, RuleKey::thorns, 0.0, "\"thorns\" has no usable value"},
         {"a list for a flag",
          {{"fog", Record::array({true})}},

@@ -65,6 +65,7 @@ TEST_F(IconsTest, LookKeysFollowTheContentNotTheKeyOrder) {
     const Record none = Record::object();
     EXPECT_EQ(Icons::record_hash(a), Icons::record_hash(b));
     EXPECT_NE(Icons::record_hash(a), Icons::record_hash(c));
+    EXPECT_NO_THROW(Icons::record_hash({{"head", "#f2c9a0\xFF"}})) << "text that is no UTF-8";
     EXPECT_EQ(Icons::character_key(a, none, false, 1.0f), Icons::character_key(b, none, false, 1.0f));
     EXPECT_NE(Icons::character_key(a, none, false, 1.0f), Icons::character_key(c, none, false, 1.0f));
     EXPECT_NE(Icons::character_key(a, none, false, 1.0f), Icons::character_key(a, none, true, 1.0f));
