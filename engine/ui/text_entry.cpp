@@ -41,8 +41,9 @@ bool TextEntry::erase_selection() {
 void TextEntry::insert_text(const std::string& utf8) {
     if (!editable) return;
     std::vector<char32_t> in;
+    // One line: no control characters (C0, DEL, C1) and no line or paragraph separators.
     for (char32_t c : utf8_decode(utf8))
-        if (c >= 0x20 && c != 0x7F) in.push_back(c);  // one line: no control characters
+        if (c >= 0x20 && !(c >= 0x7F && c <= 0x9F) && c != 0x2028 && c != 0x2029) in.push_back(c);
     const bool erased = erase_selection();
     if (max_length > 0) {
         const std::size_t room =

@@ -168,19 +168,28 @@ TEST_F(MainMenuTest, TheNameEntryStoresOneLineOfAtMostFourteenCharacters) {
     show("settings");
     auto* entry = dynamic_cast<ui::TextEntry*>(menu()->find_child("Player name"));
     ASSERT_NE(entry, nullptr);
-    const std::pair<const char*, const char*> cases[] = {
-        {"  Zed  ", "Zed"},
-        {"", "Player"},
-        {"Zoë\xE2\x80\xA8Zoë", "ZoëZoë"},                        // a line separator
-        {"A\xC2\x85" "B", "AB"},                                 // a C1 control (next line)
-        {"ééééééééééééééé", "éééééééééééééé"},                   // 15 two-byte characters
-        {"\xF0\x9F\x8E\xAE\xF0\x9F\x8E\xAE", "\xF0\x9F\x8E\xAE\xF0\x9F\x8E\xAE"},  // four-byte ones
+    struct Case {
+        const char* typed;
+        const char* shown;  // what the entry holds
+        const char* stored;
     };
-    for (const auto& [typed, stored] : cases) {
+    const Case cases[] = {
+        {"  Zed  ", "  Zed  ", "Zed"},
+        {"", "", "Player"},
+        {"Zoë\xE2\x80\xA8Zoë", "ZoëZoë", "ZoëZoë"},                // a line separator
+        {"Zoë\xE2\x80\xA9Zoë", "ZoëZoë", "ZoëZoë"},                // a paragraph separator
+        {"A\xC2\x85" "B\xC2\x80\xC2\x9F\x7F", "AB", "AB"},          // C1 controls (next line, the ends) and DEL
+        {"A\xC2\xA0" "B", "A\xC2\xA0" "B", "A\xC2\xA0" "B"},          // a no-break space is no control
+        {"ééééééééééééééé", "éééééééééééééé", "éééééééééééééé"},     // 15 two-byte characters
+        {"\xF0\x9F\x8E\xAE\xF0\x9F\x8E\xAE", "\xF0\x9F\x8E\xAE\xF0\x9F\x8E\xAE",
+         "\xF0\x9F\x8E\xAE\xF0\x9F\x8E\xAE"},  // four-byte ones
+    };
+    for (const Case& c : cases) {
         entry->select_all();
         entry->backspace();
-        entry->insert_text(typed);
-        EXPECT_EQ(Save::get().setting("player_name"), stored) << typed;
+        entry->insert_text(c.typed);
+        EXPECT_EQ(entry->text(), c.shown) << c.typed;
+        EXPECT_EQ(Save::get().setting("player_name"), c.stored) << c.typed;
     }
     EXPECT_LE(entry->length(), 14u);
     // A hostile stored name is shown cleaned.
