@@ -20,7 +20,12 @@ const std::array<PieceKindInfo, 3> INFOS{{
 constexpr float RAMP_TILT = 0.72f;
 
 std::string tenths_text(double v) {
-    const auto t = static_cast<std::int64_t>(std::floor(v * 10.0 + 0.5));
+    const double tenths = std::floor(v * 10.0 + 0.5);
+    // NaN and infinity have no whole number of tenths, and one past the integers' range has no
+    // fraction left to write.
+    if (std::isnan(v)) return "nan";
+    if (!(std::fabs(tenths) < 1e15)) return fmt::format("{:.1f}", v);
+    const auto t = static_cast<std::int64_t>(tenths);
     const std::int64_t a = t < 0 ? -t : t;
     return fmt::format("{}{}.{}", t < 0 ? "-" : "", a / 10, a % 10);
 }

@@ -24,6 +24,8 @@ TEST(BuildGrid, KeysAreTenthsWrittenFromWholeNumbers) {
         {PieceKind::floor, {-0.04f, -0.0f, 0.049f}, "floor@0.0,0.0,0.0"},  // no "-0.0"
         {PieceKind::ramp, {0.25f, -0.25f, -0.06f}, "ramp@0.3,-0.2,-0.1"},  // halves go up
         {PieceKind::wall, {-123.45f, 10.25f, 999.96f}, "wall@-123.4,10.3,1000.0"},
+        {PieceKind::floor, {NAN, INFINITY, -INFINITY}, "floor@nan,inf,-inf"},
+        {PieceKind::ramp, {3.4028235e38f, -1e16f, 0}, "ramp@340282346638528859811704183484516925440.0,-10000000272564224.0,0.0"},
     };
     for (const auto& c : cases) EXPECT_EQ(BuildGrid::key(c.k, c.o), c.key) << c.key;
     EXPECT_NE(BuildGrid::key(PieceKind::wall, {0, 0, 0}), BuildGrid::key(PieceKind::floor, {0, 0, 0}));
