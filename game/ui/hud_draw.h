@@ -57,5 +57,8 @@ void draw_ctf_header(HudPen& pen, const HudState& st);
 // The ball arena's clock: "GOLDEN GOAL", "OVERTIME", or whole minutes and seconds left (cut
 // down, never below 0:00).
 std::string arena_clock(const HudArena& a);
+// The recording mark's text: whole seconds cut down, as "REC m:ss"; a time below 0 or no number
+// at all reads 0:00.
+std::string recording_text(double seconds);
 
 }  // namespace zd::game

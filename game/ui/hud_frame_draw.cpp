@@ -193,14 +193,19 @@ void draw_recording(HudPen& pen, const HudState& st) {
     if (!st.recording) return;
     const float s = pen.s;
     const glm::vec2 p{st.w * 0.5f + 200.0f * s, 30.0f * s};
-    if (static_cast<long long>(std::floor(st.now * 1000.0 / 500.0)) % 2 == 0)
+    if (std::fmod(std::floor(st.now * 2.0), 2.0) == 0.0)
         pen.canvas.circle(p, 7.0f * s, rgb_hex(0xff3b3b));
-    const long long secs = static_cast<long long>(std::max(0.0, *st.recording));
-    pen.text(p + glm::vec2(14.0f * s, 6.0f * s),
-             fmt::format("REC {}:{:02d}  (F8 to stop)", secs / 60, secs % 60), 14, rgb_hex(0xff8080));
+    pen.text(p + glm::vec2(14.0f * s, 6.0f * s), recording_text(*st.recording) + "  (F8 to stop)", 14,
+             rgb_hex(0xff8080));
 }
 
 }  // namespace
+
+std::string recording_text(double seconds) {
+    const double down = std::isfinite(seconds) ? std::floor(seconds) : 0.0;
+    const auto n = static_cast<long long>(std::clamp(down, 0.0, 3.6e6));
+    return fmt::format("REC {}:{:02d}", n / 60, n % 60);
+}
 
 std::optional<glm::vec2> hurt_mark_direction(const glm::vec3& dir, float yaw) {
     if (!(dir.x * dir.x + dir.z * dir.z >= 0.01f * 0.01f)) return std::nullopt;

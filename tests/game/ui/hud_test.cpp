@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -208,6 +209,24 @@ TEST(HudArena, ClockCutsDownAndStopsAt0) {
     EXPECT_EQ(arena_clock(a), "OVERTIME");
     a.golden = true;
     EXPECT_EQ(arena_clock(a), "GOLDEN GOAL");
+}
+
+TEST(HudRecording, TheMarkReadsWholeSecondsOfAnyNumber) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::pair<double, const char*> cases[] = {
+        {65.9, "REC 1:05"}, {0.0, "REC 0:00"},     {-3.0, "REC 0:00"},     {std::nan(""), "REC 0:00"},
+        {inf, "REC 0:00"},  {-inf, "REC 0:00"},    {1e300, "REC 60000:00"},
+    };
+    for (const auto& [t, want] : cases) EXPECT_EQ(recording_text(t), want) << t;
+    HudState st;
+    st.has_player = true;
+    st.recording = inf;
+    st.now = std::nan("");
+    ui::Canvas c;
+    HudPen pen(c, 1.0f);
+    HudNotices n;
+    draw_hud(pen, st, n);
+    EXPECT_TRUE(all_finite_and_opaque_at_most_1(c));
 }
 
 TEST(HudEvolution, LevelUpRingAlphaIsHeldTo1) {
