@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/scene_tree.h"
+#include "engine/core/state_hash.h"
 #include "engine/core/vec_math.h"
 #include "game/actors/match_link.h"
 #include "game/combat/abilities.h"
@@ -154,6 +155,11 @@ void Bot::tick(double dt) {
         act(dt);
     }
     Fighter::tick(dt);
+}
+
+void Bot::hash_state(StateHash& h) const {
+    Fighter::hash_state(h);
+    h.add(rng_).add(think_).add(static_cast<int>(state));
 }
 
 int Bot::think_level() const {

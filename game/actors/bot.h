@@ -95,6 +95,9 @@ public:
     int walls_built = 0;        // cover put up so far
 
     void tick(double dt) override;
+    // The fighter's state and the brain's: its generator, its clock to the next decision and
+    // its state.
+    void hash_state(StateHash& h) const override;
 
     // One decision now (the step runs it on its own clock).
     void decide();
@@ -111,6 +114,8 @@ public:
     // The thinking level now, by the distance to the local player (0 without one).
     int think_level() const;
     const BotAim& aim() const { return aim_; }
+    // Every draw of the brain comes from here.
+    Pcg32& rng() { return rng_; }
     glm::vec2 aim_error() const { return aim_err_; }
     double stuck_time() const { return stuck_t_; }
     double stalled_time() const { return stalled_t_; }

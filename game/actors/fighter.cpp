@@ -33,12 +33,12 @@ Fighter::Fighter(std::string name) : physics::CharacterBody(std::move(name)), lo
     floor_snap_length = 0.55f;
     gadgets.reserve(4);
     abilities.reserve(4);
-    // Each fighter its own stream of cosmetic draws, spread by its id.
-    looks_rng_.seed(id(), 91);
-    seed_detail(id());
+    // Each fighter its own streams, spread by its id until a match seeds them.
+    seed_streams(id());
 }
 
-void Fighter::seed_detail(std::uint64_t seed) {
+void Fighter::seed_streams(std::uint64_t seed) {
+    looks_rng_.seed(seed, 91);
     detail_rng_.seed(seed, 93);
     lod_t_ = detail_rng_.randf();
 }
@@ -275,6 +275,8 @@ void Fighter::hash_state(StateHash& h) const {
     h.add(fall_speed_).add(drop_vy_).add(drop_age_).add(face_yaw).add(emote_t_).add(recent_fire_);
     h.add(wood).add(kills).add(damage_dealt).add(size_scale);
     for (int c : ammo.counts) h.add(c);
+    // Both draw inside the step, so a step run twice or skipped shows here too.
+    h.add(looks_rng_).add(detail_rng_);
 }
 
 }  // namespace zd::game

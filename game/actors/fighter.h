@@ -251,9 +251,10 @@ public:
 
     // The one object at a time that takes over ground movement; `owner` is what it lives in
     // (an ability, a power core), so the override ends when that is gone.
-    // Seeds when the body's detail level is checked; a match gives each fighter a seed of its
-    // own so that one seed plays one match in any process.
-    void seed_detail(std::uint64_t seed);
+    // Seeds the fighter's own generators (its cosmetic draws and the checks of the body's detail
+    // level); a match gives each fighter a seed of its own, so that one seed plays one match, to
+    // the generators' states, in any process.
+    void seed_streams(std::uint64_t seed);
     void set_movement_override(Object& owner, MovementOverride& mover);
     void clear_movement_override();
     // The override in force, or null; one whose owner is gone is cleared (and power_mode reset).
@@ -288,8 +289,9 @@ public:
     // The body's mode as the fighter set it ("", "dead", "drop", "glide", a power, an emote).
     const std::string& body_mode() const { return mode_; }
 
-    // Everything a replay or a peer must agree on, for determinism checks.
-    void hash_state(StateHash& h) const;
+    // Everything a replay or a peer must agree on, for determinism checks; a driver with state
+    // of its own (a bot's brain) adds it.
+    virtual void hash_state(StateHash& h) const;
 
 protected:
     virtual void die(Fighter* killer);

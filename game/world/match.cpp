@@ -90,7 +90,7 @@ int Match::loot_magnet(const glm::vec3& pos, float radius, Fighter& target) {
 }
 
 void Match::register_fighter(Fighter& f) {
-    f.seed_detail(seed * 0x9E3779B97F4A7C15ULL + fighters.size());
+    f.seed_streams(seed * 0x9E3779B97F4A7C15ULL + fighters.size());
     fighters.push_back(&f);
     places_.push_back(0);
     jump_at_.push_back(BOT_JUMP_DEFAULT);

@@ -14,6 +14,7 @@ public:
     static constexpr double TAU = 6.283185307179586;
 
     explicit Wanderer(std::uint64_t seed) : Fighter("Wanderer"), rng(seed) {
+        seed_streams(seed);
         lift_in_ = rng.range_int(60, 900);
     }
 

@@ -42,6 +42,7 @@ struct Duel {
         auto f = std::make_unique<Fighter>();
         f->set_position(at);
         f->display_name = name;
+        f->seed_streams(fighters.size());
         f->max_hp = f->hp = 2000.0;
         fighters.push_back(static_cast<Fighter*>(tree.root()->add_child(std::move(f))));
         return fighters.back();

@@ -75,5 +75,18 @@ TEST(FighterLockstep, TwentyFourFightersStayAlikeForAMinute) {
     game.match_link = nullptr;
 }
 
+TEST(FighterLockstep, AFightersOwnGeneratorsAreInItsHash) {
+    Game game;
+    IslandLink link;
+    game.match_link = &link;
+    test::Lockstep<FighterWorld> run(make_world, hash_fighters);
+    // One fighter's generators seeded afresh in one world: the hashes part at that very step.
+    const test::Divergence d = run.run(120, [](int step, FighterWorld&, FighterWorld& b) {
+        if (step == 60) b.fighters[4]->seed_streams(77);
+    });
+    EXPECT_EQ(d.step, 60) << d;
+    game.match_link = nullptr;
+}
+
 }  // namespace
 }  // namespace zd::game
