@@ -29,6 +29,15 @@ float render_scale_of(float preset_scale, double dyn_scale) {
     return std::clamp(static_cast<float>(preset_scale * dyn_scale), 0.4f, 1.0f);
 }
 
+RenderSettings render_settings_of(const QualityPreset& q, double dyn_scale) {
+    RenderSettings s;
+    s.scale = render_scale_of(q.scale, dyn_scale);
+    s.msaa = q.msaa == 2 ? 2 : 0;
+    s.shadows = q.shadows;
+    s.shadow_distance = q.shadow_dist;
+    return s;
+}
+
 bool DynamicResolution::step(int fps, double dt, double& dyn_scale) {
     if (fps > 0 && fps < LOW_FPS) {
         low_ += dt;
@@ -56,12 +65,7 @@ void Game::apply_quality() {
     quality_name = choose_quality(text_setting("quality"), os::env("ZD_QUALITY"), mobile);
     quality = *quality_preset(quality_name);
     dyn_scale = 1.0;
-    push_render_scale();
-    if (Renderer* r = Renderer::current()) {
-        r->settings.msaa = quality.msaa == 2 ? 2 : 0;
-        r->settings.shadows = quality.shadows;
-        r->settings.shadow_distance = quality.shadow_dist;
-    }
+    if (Renderer* r = Renderer::current()) r->settings = render_settings_of(quality, dyn_scale);
 }
 
 void Game::push_render_scale() {

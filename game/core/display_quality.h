@@ -4,6 +4,10 @@
 #include <string>
 #include <string_view>
 
+namespace zd {
+struct RenderSettings;
+}
+
 namespace zd::game {
 
 struct QualityPreset {
@@ -70,6 +74,9 @@ std::string choose_quality(const std::string& setting, const std::optional<std::
 
 // The 3D view's render scale: the preset's scale times the dynamic factor, from 0.4 to 1.0.
 float render_scale_of(float preset_scale, double dyn_scale);
+
+// The renderer's settings under the preset, drawn at the dynamic factor `dyn_scale`.
+RenderSettings render_settings_of(const QualityPreset& q, double dyn_scale = 1.0);
 
 // Dynamic resolution: lowers the factor while the frame rate stays low and raises it while
 // it stays high.

@@ -27,10 +27,17 @@
 
 namespace zd {
 class DirectionalLight3D;
+struct Environment;
 class WorldEnvironment;
 }  // namespace zd
 
 namespace zd::game {
+
+struct QualityPreset;
+
+// The island's daylight: the sun's direction and strength, and the sky, fog, tone mapping and
+// glow around it, with the preset's shadows and glow.
+void light_the_island(DirectionalLight3D& sun, Environment& e, const QualityPreset& q);
 
 class Builder;
 class Fighter;

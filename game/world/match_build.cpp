@@ -147,14 +147,10 @@ void Match::advance_build() {
     }
 }
 
-void Match::make_environment() {
-    const QualityPreset q = Game::ptr() ? Game::get().quality : *quality_preset("medium");
-    sun = add<DirectionalLight3D>();
-    sun->set_rotation({-52.0f * DEG, 38.0f * DEG, 0.0f});
-    sun->energy = 1.25f;
-    sun->shadow_enabled = q.shadows;
-    env = add<WorldEnvironment>();
-    Environment& e = env->environment;
+void light_the_island(DirectionalLight3D& sun, Environment& e, const QualityPreset& q) {
+    sun.set_rotation({-52.0f * DEG, 38.0f * DEG, 0.0f});
+    sun.energy = 1.25f;
+    sun.shadow_enabled = q.shadows;
     e.sky_top = Color(0.28f, 0.5f, 0.86f, 1);
     e.sky_horizon = Color(0.72f, 0.84f, 0.95f, 1);
     e.ground_bottom = Color(0.3f, 0.4f, 0.5f, 1);
@@ -170,6 +166,12 @@ void Match::make_environment() {
     e.glow_enabled = q.glow;
     e.glow_intensity = 0.7f;
     e.glow_bloom = 0.05f;
+}
+
+void Match::make_environment() {
+    sun = add<DirectionalLight3D>();
+    env = add<WorldEnvironment>();
+    light_the_island(*sun, env->environment, Game::ptr() ? Game::get().quality : *quality_preset("medium"));
 }
 
 // The usable objects at the places' spawn points, then the floor loot.
