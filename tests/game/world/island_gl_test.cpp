@@ -1,5 +1,6 @@
-// Screenshots of the island under a display: from the air and from the ground, with water,
-// trees and rocks. The pictures are written under the build folder's test_tmp/island.
+// Screenshots of the island under a display, in the match's own light and on the "medium"
+// preset at 1280x720, as a player sees it: from the air and from the ground, with water, trees
+// and rocks. The pictures are written under the build folder's test_tmp/island.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,8 @@
 #include "engine/render/lights.h"
 #include "engine/render/renderer.h"
 #include "engine/render/world_environment.h"
+#include "game/core/display_quality.h"
+#include "game/world/match.h"
 #include "game/world/props.h"
 #include "game/world/terrain.h"
 #include "world_shots.h"
@@ -22,7 +25,7 @@
 namespace zd::game {
 namespace {
 
-constexpr int W = 960, H = 540;
+constexpr int W = 1280, H = 720;
 
 struct Rgb {
     float r = 0, g = 0, b = 0;
@@ -75,19 +78,10 @@ protected:
         app_ = new App(c);
         Node* root = app_->tree().root();
         renderer_ = root->add<Renderer>();
+        const QualityPreset& medium = *quality_preset("medium");
+        renderer_->settings = render_settings_of(medium);
         env_ = root->add<WorldEnvironment>();
-        auto* env = env_;
-        env->environment.fog_enabled = true;
-        env->environment.fog_density = 0.00025f;
-        env->environment.fog_color = {0.72f, 0.82f, 0.92f, 1};
-        env->environment.ambient_energy = 0.6f;
-        env->environment.sky_horizon = env->environment.fog_color;
-        env->environment.ground_horizon = {0.1f, 0.3f, 0.48f, 1};
-        env->environment.ground_bottom = {0.05f, 0.2f, 0.36f, 1};
-        auto* sun = root->add<DirectionalLight3D>();
-        sun->look_at({-0.45f, -1.0f, -0.35f});
-        sun->shadow_enabled = true;
-        sun->energy = 1.2f;
+        light_the_island(*root->add<DirectionalLight3D>(), env_->environment, medium);
         terrain_ = root->add<Terrain>();
         terrain_->generate_now();
         auto* props = root->add<Props>();
@@ -98,9 +92,29 @@ protected:
         app_ = nullptr;
     }
 
+    // The window's next frame through a camera at `eye` looking at `target`, drawn at the
+    // preset's render scale.
     Image shoot(const std::string& name, const glm::vec3& eye, const glm::vec3& target, float fov = 65.0f) {
-        return testing::shoot(*renderer_, app_->tree().root(), testing::shot_path("island", name), eye, target, fov,
-                              W, H);
+        Node* root = app_->tree().root();
+        auto* cam = root->add<Camera3D>();
+        cam->set_position(eye);
+        cam->look_at(target);
+        cam->fov = fov;
+        cam->make_current();
+        const Image img = frame(name);
+        root->remove_child(cam);
+        return img;
+    }
+    Image frame(const std::string& name) {
+        Image img;
+        bool done = false;
+        app_->request_screenshot(app_->tree().root(), [&](const Image& i) {
+            img = i;
+            done = true;
+        });
+        for (int i = 0; i < 5 && !done; ++i) app_->iterate();
+        write_png(testing::shot_path("island", name), img);
+        return img;
     }
     glm::vec3 ground(float x, float z, float up) const { return {x, terrain_->height_at(x, z) + up, z}; }
 
@@ -131,14 +145,15 @@ int largest_row_step(const Image& img, int y0, int y1, int x0 = 0, int x1 = W) {
 // horizon and the bottom of the view the sea changes colour smoothly (no end of the sea, no
 // band of another colour, no seam, no rings), and it meets the sky smoothly. Before, the sky's
 // unfogged ground colour showed as a band between the sea's end and the horizon (steps of
-// 300 and more).
+// 300 and more). The largest step left is the faint line where the sea's square ends, 2 km
+// and more away, against the fogged sky below the horizon: 24 from the bus, 37 from 30 m.
 int horizon_row(float pitch, float fov) {
     const float t = std::tan(glm::radians(pitch)) / std::tan(glm::radians(fov * 0.5f));
     return static_cast<int>(std::lround(H * 0.5f * (1.0f - t)));
 }
 
 void expect_sea_to_the_horizon(const Image& img, float pitch, float fov, const std::string& what) {
-    EXPECT_LT(largest_row_step(img, horizon_row(pitch, fov) - 20, H), 40) << what;
+    EXPECT_LT(largest_row_step(img, horizon_row(pitch, fov) - 20, H), 50) << what;
 }
 
 TEST_F(IslandShots, SeaToTheHorizonFromTheBusAndFrom30m) {
@@ -160,6 +175,18 @@ TEST_F(IslandShots, SeaToTheHorizonFromTheBusAndFrom30m) {
         const Image img = shoot(v.name, v.eye, ahead, fov);
         expect_sea_to_the_horizon(img, pitch, fov, v.name);
     }
+    // The match's sky below the horizon is nearly the colour of the fogged sea anyway; under a
+    // dark one the sky's unfogged ground would show as the band again, so the fog below the
+    // horizon is checked there too.
+    Environment& e = env_->environment;
+    const Color ground_horizon = e.ground_horizon, ground_bottom = e.ground_bottom;
+    e.ground_horizon = {0.1f, 0.3f, 0.48f, 1};
+    e.ground_bottom = {0.05f, 0.2f, 0.36f, 1};
+    const glm::vec3 eye = views[0].eye, ahead = eye + glm::vec3(0.0f, -std::tan(glm::radians(pitch)), -1.0f) * 100.0f;
+    const Image dark = shoot("sea_bus_north_dark_ground", eye, ahead, fov);
+    e.ground_horizon = ground_horizon;
+    e.ground_bottom = ground_bottom;
+    expect_sea_to_the_horizon(dark, pitch, fov, "under a dark ground colour");
 }
 
 // Where a river enters a lake both surfaces lie over the mouth; the water there must look like
@@ -184,8 +211,7 @@ TEST_F(IslandShots, ARiverMouthBlendsOnce) {
     cam->look_at({mouth.x, level, mouth.y});
     cam->fov = 50.0f;
     cam->make_current();
-    const Image img = renderer_->render_to_image(app_->tree().root(), cam, W, H);
-    write_png(testing::shot_path("island", "island_river_mouth"), img);
+    const Image img = frame("island_river_mouth");
     const glm::mat4 vp = cam->projection(static_cast<float>(W) / H) * cam->global_transform().inverse().to_mat4();
     auto colour_at = [&](glm::vec2 p) {
         const glm::vec4 c = vp * glm::vec4(p.x, level, p.y, 1.0f);
@@ -195,7 +221,8 @@ TEST_F(IslandShots, ARiverMouthBlendsOnce) {
     app_->tree().root()->remove_child(cam);
     const float seg = glm::length(river->pts[m] - river->pts[m - 1]);
     // Up the river where the lake's surface does not reach, and well inside the lake. Blended
-    // twice, the mouth came out far bluer than either (blue over red 103 against 75 and 63).
+    // twice, the mouth came out far bluer than either (blue over red 103 against 75 and 63 in a
+    // light of the test's own); blended once, in the match's light, it is 80 against 82 and 69.
     const Rgb before = colour_at(river->pts[m - 4]), at = colour_at(mouth), after = colour_at(mouth + dir * seg * 4.0f);
     auto blue = [](Rgb c) { return c.b - c.r; };
     EXPECT_LT(blue(at), std::max(blue(before), blue(after)) + 8.0f)
@@ -205,9 +232,10 @@ TEST_F(IslandShots, ARiverMouthBlendsOnce) {
 
 TEST_F(IslandShots, FromTheAir) {
     ASSERT_TRUE(renderer_->drawing()) << "needs a display";
+    const float fog = env_->environment.fog_density;
     env_->environment.fog_density = 0.0001f;
     const Image img = shoot("island_air", {0, 1500, 900}, {0, 0, 80}, 60.0f);
-    env_->environment.fog_density = 0.00025f;
+    env_->environment.fog_density = fog;
     ASSERT_EQ(img.width, W);
     // The island's middle is green land; the sea surrounds it.
     const Rgb middle = mean(img, W / 2 - 80, H / 2 - 40, W / 2 + 80, H / 2 + 40);
