@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/log.h"
+#include "engine/core/record_io.h"
 #include "engine/core/rng.h"
 #include "engine/os/env.h"
 
@@ -33,7 +34,7 @@ std::optional<std::uint64_t> read_seed(const Record& cfg) {
     const Record* s = rec_find(cfg, "seed");
     if (!s) return std::nullopt;
     if (auto seed = whole_seed(*s)) return seed;
-    logf("Match: the seed {} is not a whole number; the match is seeded at random", s->dump());
+    logf("Match: the seed {} is not a whole number; the match is seeded at random", dump_record(*s));
     return std::nullopt;
 }
 

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include "engine/core/record_io.h"
+
 namespace zd::game {
 namespace {
 
@@ -40,10 +42,11 @@ TEST(MatchArgs, ASeedIsAWholeNumberOrAbsent) {
         {{{"seed", "77"}}, std::nullopt},
         {{{"seed", nullptr}}, std::nullopt},
         {{{"seed", Record::array()}}, std::nullopt},
+        {{{"seed", std::string("\xff\xfe")}}, std::nullopt},  // no text either: warned about, not thrown
         {Record::object(), std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MatchArgs::read({{"mode", "br"}, {"cfg", c.cfg}}, "br").seed, c.seed) << c.cfg.dump();
+        EXPECT_EQ(MatchArgs::read({{"mode", "br"}, {"cfg", c.cfg}}, "br").seed, c.seed) << dump_record(c.cfg);
     EXPECT_FALSE(MatchArgs::read({{"cfg", 5}}, "br").seed);
 }
 
