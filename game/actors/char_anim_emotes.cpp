@@ -260,4 +260,15 @@ bool is_emote(const std::string& id) {
     return find(id) != nullptr;
 }
 
+int emote_index(std::string_view id) {
+    for (std::size_t i = 0; i < EMOTES.size(); ++i)
+        if (id == EMOTES[i].id) return static_cast<int>(i);
+    return -1;
+}
+
+const char* emote_id(int index) {
+    return index >= 0 && index < static_cast<int>(EMOTES.size()) ? EMOTES[static_cast<std::size_t>(index)].id
+                                                                 : nullptr;
+}
+
 }  // namespace zd::game::anim

@@ -2,6 +2,7 @@
 // The animator's layers as free functions over plain data: base poses for every body mode, the
 // held weapon's arm pose, the overlay clips and the emotes. Each fills or changes a target pose.
 #include <string>
+#include <string_view>
 
 #include "engine/core/record.h"
 #include "game/actors/char_pose.h"
@@ -30,6 +31,10 @@ bool charge(Pose& p, Step& s, const std::string& mode);
 // The emote's pose by its id; false when the id has no pose.
 bool emote(Pose& p, Step& s, const std::string& id);
 bool is_emote(const std::string& id);
+// The emote's place in the animator's table (the same in every build), or -1; and back, null
+// for a place outside the table.
+int emote_index(std::string_view id);
+const char* emote_id(int index);
 
 void weapon_layer(Pose& p, const PoseInputs& in, float draw);
 

@@ -199,6 +199,7 @@ void Fighter::tick(double dt) {
         update_dead(dt);
         return;
     }
+    take_item_intents();
     if (on_bus) {
         velocity = glm::vec3(0.0f);
         if (character) character->set_visible(false);

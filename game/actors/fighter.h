@@ -1,8 +1,9 @@
 #pragma once
 // The base of every combatant: a kinematic capsule with its `Character` body, driven only by
-// its per-step `Intents`. Each fixed step (`tick`): the dead step, or the bus hold, or timers,
-// rule effects, edge detection, movement by phase, move-and-slide, the after-move checks,
-// weapons, abilities and the body's pose inputs. Damage enters only through `take_damage`.
+// its per-step `Intents`. Each fixed step (`tick`): the dead step; else the hotbar, item-wheel
+// and emote pulses of the intents, then the bus hold, or timers, rule effects, edge detection,
+// movement by phase, move-and-slide, the after-move checks, weapons, abilities and the body's
+// pose inputs. Damage enters only through `take_damage`.
 //
 // Drivers (the player's controller, bots, the network) write `intents` before the fighter steps;
 // subclasses override `tick`, write their intents and call `Fighter::tick`.
@@ -321,6 +322,8 @@ private:
     void footsteps(double dt, float speed);
     void lava_floor(double dt);
     void update_lod(double dt);
+    // The slot, item-wheel and emote pulses of the intents, taken and cleared.
+    void take_item_intents();
     void tick_weapons(double dt, bool real, const WeaponInput& in);
     void tick_abilities(double dt, bool in_control, const std::array<bool, 2>& pressed);
     void damage_feedback(double dealt, double shield_part, double hp_part, const glm::vec3& point,

@@ -1,6 +1,7 @@
 // The seven-slot hotbar, back gadgets and abilities, and their steps.
 #include <algorithm>
 
+#include "game/actors/char_anim_layers.h"
 #include "game/actors/character.h"
 #include "game/actors/fighter.h"
 #include "game/combat/ability.h"
@@ -82,6 +83,16 @@ void Fighter::cycle_slot(int dir) {
         select_slot(i);
         return;
     }
+}
+
+void Fighter::take_item_intents() {
+    Intents& in = intents;
+    if (const char* emote = anim::emote_id(in.emote)) play_emote(emote);
+    if (in.select_slot >= 0) select_slot(in.select_slot);
+    if (in.cycle != 0) cycle_slot(in.cycle > 0 ? 1 : -1);
+    in.select_slot = -1;
+    in.cycle = 0;
+    in.emote = -1;
 }
 
 int Fighter::first_free_loot_slot() const {

@@ -1,8 +1,16 @@
 #include "game/actors/intents.h"
 
+#include <array>
+
 #include "engine/input/actions.h"
 
 namespace zd::game {
+namespace {
+
+constexpr std::array<const char*, 7> SLOT_ACTIONS = {"slot_1", "slot_2", "slot_3", "slot_4",
+                                                     "slot_5", "slot_6", "slot_7"};
+
+}  // namespace
 
 void read_action_intents(Intents& out, const input::Actions& a) {
     out.in_move = {a.step_strength("move_right") - a.step_strength("move_left"),
@@ -18,6 +26,13 @@ void read_action_intents(Intents& out, const input::Actions& a) {
     out.aim_pressed = a.step_just_pressed("aim");
     out.ability_pressed = {a.step_just_pressed("ability1"), a.step_just_pressed("ability2")};
     out.want_reload = a.step_just_pressed("reload");
+    // Two slot keys in one step: the higher one, as if pressed in turn.
+    out.select_slot = -1;
+    for (int n = 0; n < static_cast<int>(SLOT_ACTIONS.size()); ++n)
+        if (a.step_just_pressed(SLOT_ACTIONS[static_cast<std::size_t>(n)])) out.select_slot = n;
+    out.cycle = (a.step_just_pressed("next_item") ? 1 : 0) - (a.step_just_pressed("prev_item") ? 1 : 0);
+    out.interact = a.step_pressed("interact");
+    out.interact_pressed = a.step_just_pressed("interact");
 }
 
 }  // namespace zd::game

@@ -3,7 +3,6 @@
 // before the fighter steps. The local player fills it from the action map, a bot from its
 // brain, the network and replays from their samples, all alike; the fighter reads nothing else.
 #include <array>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -33,10 +32,19 @@ struct Intents {
     float aim_pitch = 0.0f;    // radians; positive looks up
     glm::vec3 aim_target{0.0f};
     bool has_aim_target = false;
+    // The hotbar and the emote, one-step pulses the fighter takes at the start of its step and
+    // then clears.
+    int select_slot = -1;  // the slot 0..6 to take in hand; -1 none
+    int cycle = 0;         // +1 the next occupied slot, -1 the previous one, 0 none
+    int emote = -1;        // an emote by its place in the animator's table (anim::emote_id); -1 none
+    // Interact, held and pressed since the previous step; the player's step acts on it.
+    bool interact = false;
+    bool interact_pressed = false;
 };
 
-// The movement and buttons of this step from the action map's per-step view; the aim stays as
-// it is (the camera writes it).
+// The movement, buttons, slot keys, item wheel and interact of this step from the action map's
+// per-step view; the aim stays as it is (the camera writes it), and so does the emote (the
+// player's driver knows which one is equipped).
 void read_action_intents(Intents& out, const input::Actions& actions);
 
 }  // namespace zd::game

@@ -3,7 +3,6 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <array>
 
 #include "engine/app/app.h"
 #include "engine/app/window.h"
@@ -12,6 +11,7 @@
 #include "engine/input/input.h"
 #include "engine/render/camera3d.h"
 #include "engine/ui/gui.h"
+#include "game/actors/char_anim_layers.h"
 #include "game/core/fx.h"
 #include "game/core/game.h"
 #include "game/core/save.h"
@@ -19,9 +19,6 @@
 
 namespace zd::game {
 namespace {
-
-constexpr std::array<const char*, Fighter::HOTBAR> SLOT_ACTIONS = {"slot_1", "slot_2", "slot_3", "slot_4",
-                                                                   "slot_5", "slot_6", "slot_7"};
 
 Window* window() {
     App* app = App::current();
@@ -147,9 +144,10 @@ void Player::read_input(double dt) {
     if (capture_click_ || !fire_allowed()) intents.in_fire = intents.fire_pressed = false;
     if (Game::ptr() && Game::get().flag(RuleKey::no_aim)) intents.in_aim = intents.aim_pressed = false;
 
+    intents.emote = -1;
     if (a.step_just_pressed("emote")) {
         const std::string equipped = Save::ptr() ? Save::get().equipped("emote") : "";
-        play_emote(equipped.empty() ? "emote_wave" : equipped);
+        intents.emote = anim::emote_index(equipped.empty() ? "emote_wave" : equipped);
     }
 
     const float setting_sens = static_cast<float>(setting_num("sens", 1.0));
@@ -175,12 +173,9 @@ void Player::read_input(double dt) {
     const Builder* b = builder.get();
     if (b && b->active) {
         intents.in_fire = intents.fire_pressed = false;
-        return;
+        intents.select_slot = -1;
+        intents.cycle = 0;
     }
-    for (int n = 0; n < HOTBAR; ++n)
-        if (a.step_just_pressed(SLOT_ACTIONS[static_cast<std::size_t>(n)])) select_slot(n);
-    if (a.step_just_pressed("next_item")) cycle_slot(1);
-    if (a.step_just_pressed("prev_item")) cycle_slot(-1);
 }
 
 void Player::on_input(const input::InputEvent& e) {

@@ -72,8 +72,10 @@ public:
     void exit_tree() override;
     glm::vec3 aim_dir() const override;
 
-    // The steps of the tick, in order; a network client's player reuses them.
-    void read_input(double dt);
+    // The steps of the tick, in order; a network client's player reuses them. `read_input` is
+    // the driver: it fills the intents from the action map (and turns the view by the stick and
+    // touch); a player driven from elsewhere (a replay, the network) fills them its own way.
+    virtual void read_input(double dt);
     void update_camera_angles(double dt);
     void find_assist_target();
     void apply_aim_magnet(double dt);

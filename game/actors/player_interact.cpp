@@ -6,7 +6,6 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/scene_tree.h"
-#include "engine/input/actions.h"
 #include "game/actors/player.h"
 #include "game/world/interactable.h"
 #include "game/world/loot.h"
@@ -29,9 +28,8 @@ void Player::scan_interactions(double dt) {
         return;
     }
     const glm::vec3 me = global_position();
-    const input::Actions& a = input::Actions::get();
-    const bool pressed = controls_enabled && a.step_just_pressed("interact");
-    const bool held = controls_enabled && a.step_pressed("interact");
+    const bool pressed = controls_enabled && intents.interact_pressed;
+    const bool held = controls_enabled && intents.interact;
 
     Interactable* best = nullptr;
     float best_d = 0.0f;

@@ -256,6 +256,34 @@ TEST(PlayerInput, DrivesTheFighterFromTheActionsAndGatesFire) {
     EXPECT_NE(s.p->intents.in_move, glm::vec2(0.0f));  // without controls the intents stay
 }
 
+TEST(PlayerInput, SlotKeysTheWheelAndTheEmoteReachTheFighterButBuildingKeepsTheSlotKeys) {
+    Field s;
+    for (int i : {0, 1, 2})
+        s.p->set_slot(i, std::make_unique<test::LogWeapon>("w" + std::to_string(i), nullptr));
+    s.steps(20);
+    const auto tap = [&](const char* action) {
+        s.press(action);
+        s.steps(1);
+        s.release(action);
+        s.steps(1);
+    };
+    tap("slot_3");
+    EXPECT_EQ(s.p->selected, 2);
+    tap("next_item");
+    EXPECT_EQ(s.p->selected, 0);
+    tap("prev_item");
+    EXPECT_EQ(s.p->selected, 2);
+    tap("emote");
+    EXPECT_EQ(s.p->body_mode(), "emote_wave") << "no emote equipped: the wave";
+    auto* builder = s.match->add<Builder>();
+    builder->setup(*s.p);
+    s.p->builder = builder;
+    builder->update(1.0 / 60.0, {.toggle_pressed = true});
+    tap("slot_1");
+    tap("next_item");
+    EXPECT_EQ(s.p->selected, 2) << "the slot keys and the wheel choose pieces while building";
+}
+
 TEST(PlayerInteract, TheNearerOfItemAndObjectIsOffered) {
     struct Case {
         float item_at, object_at;
