@@ -16,12 +16,14 @@ public:
     Texture() = default;
     explicit Texture(Image image) : image_(std::move(image)) {}
     Texture(const Texture& other) : image_(other.image_), version_(other.version_), gpu_picture_(other.gpu_picture_),
-                                    gpu_width_(other.gpu_width_), gpu_height_(other.gpu_height_) {}
+                                    gpu_width_(other.gpu_width_), gpu_height_(other.gpu_height_),
+                                    opaque_(other.opaque_) {}
     Texture& operator=(const Texture& other) {
         image_ = other.image_;
         gpu_picture_ = other.gpu_picture_;
         gpu_width_ = other.gpu_width_;
         gpu_height_ = other.gpu_height_;
+        opaque_ = other.opaque_;
         ++version_;
         return *this;
     }
@@ -30,16 +32,21 @@ public:
     void set_image(Image image) {
         image_ = std::move(image);
         gpu_picture_ = 0;
+        opaque_ = false;
         ++version_;
     }
     // A texture name from `Renderer::render_to_picture` (rows bottom first), 0 for none.
-    void set_gpu_picture(unsigned name, int width, int height) {
+    // `opaque`: the picture covers every pixel (a scene with a background), so it is laid over
+    // what is beneath without blending, unless it is drawn faded.
+    void set_gpu_picture(unsigned name, int width, int height, bool opaque = false) {
         image_ = {};
         gpu_picture_ = name;
         gpu_width_ = width;
         gpu_height_ = height;
+        opaque_ = opaque;
     }
     unsigned gpu_picture() const { return gpu_picture_; }
+    bool opaque() const { return gpu_picture_ != 0 && opaque_; }
     bool empty() const { return gpu_picture_ == 0 && image_.empty(); }
     int width() const { return gpu_picture_ ? gpu_width_ : image_.width; }
     int height() const { return gpu_picture_ ? gpu_height_ : image_.height; }
@@ -58,6 +65,7 @@ private:
     std::uint64_t version_ = 1;
     unsigned gpu_picture_ = 0;
     int gpu_width_ = 0, gpu_height_ = 0;
+    bool opaque_ = false;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

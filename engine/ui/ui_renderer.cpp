@@ -364,10 +364,22 @@ void UiRenderer::draw_range(std::size_t first, std::size_t end) {
         const std::size_t from = std::max(b->first, first), to = std::min(b->first + b->count, end);
         if (to <= from) continue;
         glBindTexture(GL_TEXTURE_2D, b->texture ? gl_->texture_of(b->texture) : gl_->atlas);
+        // Blending reads every pixel beneath as well: an opaque picture, drawn unfaded, does without.
+        const bool cover = b->texture && b->texture->opaque() && unfaded(from, to);
+        if (cover) glDisable(GL_BLEND);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(to - from), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(from * sizeof(std::uint32_t)));
+        if (cover) glEnable(GL_BLEND);
         ++draw_calls_;
     }
+}
+
+bool UiRenderer::unfaded(std::size_t first, std::size_t end) const {
+    const std::vector<std::uint32_t>& idx = canvas_.indices();
+    const std::vector<UiVertex>& verts = canvas_.vertices();
+    for (std::size_t i = first; i < end; ++i)
+        if (verts[idx[i]].color.a < 1.0f) return false;
+    return true;
 }
 
 }  // namespace zd::ui

@@ -39,6 +39,8 @@ private:
     void draw_layer(LayerState& state, glm::ivec2 viewport);
     // Draws indices [first, end) of the canvas, one call per image they use.
     void draw_range(std::size_t first, std::size_t end);
+    // Whether every vertex that indices [first, end) use is fully opaque.
+    bool unfaded(std::size_t first, std::size_t end) const;
     std::unique_ptr<Gl> gl_;
     Canvas canvas_;
     int draw_calls_ = 0;

@@ -171,7 +171,7 @@ void CharacterStage::render_picture() {
     const PictureStep step = resized ? PictureStep::Whole : (scene_next_ ? PictureStep::Scene : PictureStep::Finish);
     scene_next_ = step != PictureStep::Scene;
     const unsigned name = r->render_to_picture(tree()->root(), camera_.get(), w, h, picture_, step);
-    if (step != PictureStep::Scene) picture_->set_gpu_picture(name, w, h);
+    if (step != PictureStep::Scene) picture_->set_gpu_picture(name, w, h, true);
 }
 
 bool CharacterStage::gui_input(const ui::InputEvent& ev) {

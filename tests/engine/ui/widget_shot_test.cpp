@@ -1,4 +1,5 @@
 // Draws every widget and the immediate drawing calls in a real window and checks the picture.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -306,6 +307,56 @@ TEST(WidgetShotTest, KeptPicturesLookAsDrawn) {
     EXPECT_TRUE(near(pixel(changed, 860, 320), {0.9f, 0.2f, 0.6f, 1}));
     for (int i = 0; i < 30; ++i) app.iterate();
     EXPECT_TRUE(near(pixel(take_shot(app), 860, 320), {0.9f, 0.2f, 0.6f, 1}));
+}
+
+// A picture that says it is opaque covers what lies beneath as it stands, even where its alpha is
+// below one; drawn faded, it blends like any other.
+TEST(WidgetShotTest, OpaquePicturesCoverWithoutBlending) {
+    App app(AppConfig{.width = 1280, .height = 720});
+    ASSERT_FALSE(app.headless()) << "needs a display";
+    Node* top = app.tree().root();
+    top->add<Gui>();
+    top->add<UiRenderer>();
+    auto* screen = top->add<CanvasLayer>(layers::SCREENS)->add<ColorRect>();
+    screen->set_full_rect();
+    screen->color = {0, 0, 1, 1};
+    // Texels of red at half alpha: blended over blue they turn purple.
+    std::vector<std::uint8_t> red(4 * 4 * 4, 0);
+    for (std::size_t i = 0; i < red.size(); i += 4) red[i] = 255, red[i + 3] = 128;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, red.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    struct Case {
+        bool opaque;
+        float modulate_alpha;
+        Color seen;
+    };
+    const Case cases[] = {
+        {true, 1.0f, {1, 0, 0, 1}},
+        {false, 1.0f, {0.5f, 0, 0.5f, 1}},
+        {true, 0.5f, {0.25f, 0, 0.75f, 1}},
+    };
+    std::vector<TextureView*> views;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        auto tex = std::make_shared<Texture>();
+        tex->set_gpu_picture(name, 4, 4, cases[i].opaque);
+        auto* view = screen->add<TextureView>(tex);
+        view->stretch = TextureView::Stretch::Scale;
+        view->modulate = {1, 1, 1, cases[i].modulate_alpha};
+        view->set_rect({20.0f + 100.0f * static_cast<float>(i), 40}, {80, 80});
+        views.push_back(view);
+    }
+    const Image shot = take_shot(app);
+    ASSERT_FALSE(shot.empty());
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_TRUE(near(pixel(shot, 60 + 100 * static_cast<int>(i), 80), cases[i].seen))
+            << "case " << i << ": " << pixel(shot, 60 + 100 * static_cast<int>(i), 80).r << " "
+            << pixel(shot, 60 + 100 * static_cast<int>(i), 80).b;
+    for (TextureView* v : views) v->texture.reset();
+    glDeleteTextures(1, &name);
 }
 
 }  // namespace
