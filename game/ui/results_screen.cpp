@@ -32,7 +32,7 @@ void ResultsScreen::enter_tree() {
 void ResultsScreen::build_result(ui::Control* column, const MatchResult& r) {
     const ResultsView v = results_view(r);
     Kit::put(column, Kit::label(v.title, 64, v.title_color, ui::HAlign::Center));
-    Kit::put(column, Kit::label(v.subtitle, 22, v.subtitle_color, ui::HAlign::Center));
+    if (!v.subtitle.empty()) Kit::put(column, Kit::label(v.subtitle, 22, v.subtitle_color, ui::HAlign::Center));
 
     auto* panel = Kit::put(column, Kit::panel(Kit::PANEL, 12, 20));
     auto* grid = panel->add<ui::GridContainer>(2, 60, 6);

@@ -39,7 +39,8 @@ ResultsView results_view(const MatchResult& r) {
     } else {
         v.title = v.win ? "VICTORY ROYALE" : "MATCH OVER";
         v.title_color = v.win ? GOLD : Kit::TEXT;
-        v.subtitle = "You placed #" + std::to_string(r.place);
+        // Place 0 is a match with no placing (the practice range): no placing line then.
+        if (r.place > 0) v.subtitle = "You placed #" + std::to_string(r.place);
         v.subtitle_color = v.win ? Kit::ACCENT : Kit::DIM;
     }
 

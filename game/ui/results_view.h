@@ -22,7 +22,7 @@ struct ResultsView {
     bool arena = false;
     std::string title;
     Color title_color;
-    std::string subtitle;
+    std::string subtitle;  // empty: no line under the title
     Color subtitle_color;
     std::vector<ResultRow> rows;
     std::string tokens_line;  // "+415 Battle Tokens"

@@ -2,6 +2,7 @@
 // rewards, its buttons, and the screen opened before any match.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,40 @@ TEST_F(ResultsScreenTest, ShowsWhatLeavingTheMatchPaid) {
     const std::vector<std::string> l = labels(open());
     EXPECT_TRUE(has(l, "+415 Battle Tokens"));
     EXPECT_TRUE(has(l, "Balance: " + Kit::token_text(r.tokens_now))) << r.tokens_now;
+}
+
+// The practice range has no placing (place 0): its results show no placing line at all, while
+// a placed match keeps its line.
+TEST_F(ResultsScreenTest, APracticeResultShowsNoPlacingLine) {
+    boot(Record::object(), false);
+    struct Case {
+        MatchOutcome o;
+        std::string line;  // empty: none
+    } cases[] = {
+        {{.mode = "practice", .place = 0, .eliminations = 2, .seconds = 61.0}, ""},
+        {{.mode = "br", .place = 1, .eliminations = 3, .seconds = 600.0}, "You placed #1"},
+        {{.mode = "tech", .place = 7, .eliminations = 1, .seconds = 95.0}, "You placed #7"},
+    };
+    for (const Case& c : cases) {
+        const MatchResult r = settle_match(c.o);
+        EXPECT_EQ(results_view(r).subtitle, c.line) << c.o.mode;
+        game->last_result = r;
+        ResultsScreen* s = open();
+        const std::vector<std::string> l = labels(s);
+        EXPECT_TRUE(has(l, r.place == 1 ? "VICTORY ROYALE" : "MATCH OVER")) << c.o.mode;
+        EXPECT_TRUE(has(l, "+" + Kit::_commas(r.total) + " Battle Tokens")) << c.o.mode;
+        const auto placing = std::count_if(l.begin(), l.end(), [](const std::string& t) {
+            return t.find("placed") != std::string::npos;
+        });
+        EXPECT_EQ(placing, c.line.empty() ? 0 : 1) << c.o.mode;
+        if (!c.line.empty()) {
+            EXPECT_TRUE(has(l, c.line)) << c.o.mode;
+        }
+        // No empty label stands in for the line either: every case has only the gap row's two.
+        EXPECT_EQ(std::count(l.begin(), l.end(), std::string()), 2) << c.o.mode;
+        s->queue_free();
+        tree.step();
+    }
 }
 
 TEST_F(ResultsScreenTest, AfterAnOnlineMatchTheFirstWayLeadsToTheLobby) {
