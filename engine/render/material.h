@@ -69,7 +69,9 @@ using ShaderParam = std::variant<float, glm::vec2, glm::vec3, glm::vec4>;
 // named parameters (an initialiser gives the default). Inside the shader:
 //   struct Vertex  { vec3 position; vec3 normal; vec2 uv; vec4 color; };   // object space
 //   struct Surface { vec3 albedo; float alpha; vec3 emission; float metallic; float roughness;
-//                    vec3 normal; };                                        // world space
+//                    vec3 normal; float sky; };                             // world space
+//   (sky, 0 to 1, 0 at first: how far the surface gives way to the sky's colour in its view
+//   direction, fog included, and turns opaque; no effect without a sky)
 //   v_world_pos, v_normal (world), v_local_pos, v_uv, v_color, view_dir (unit, towards the eye),
 //   u_time (seconds), u_camera_pos.
 // Lines `#pragma surface <flags>` set the material's modes: unshaded, transparent, blend_add,

@@ -77,6 +77,12 @@ struct FrameUniforms {
         shadow_bias[GlTargets::MAX_CASCADES]{};
     float shadow_fade_from = 0.0f, shadow_fade_to = 0.0f;
     glm::vec4 fog{0.0f};
+    // The sky, for the sky pass and for surfaces that give way to it.
+    int sky_on = 0;
+    glm::vec3 sky_top{0.0f}, sky_horizon{0.0f}, ground_horizon{0.0f}, ground_bottom{0.0f};
+    glm::vec3 sky_sun_dir{0, -1, 0}, sky_sun_color{0.0f};
+    float sky_sun_cos = 1.0f;
+    glm::vec4 sky_fog{0.0f};
 };
 
 }  // namespace
@@ -197,6 +203,7 @@ struct GlRenderer::Impl {
         glUniform1f(p.loc("u_shadow_fade_from"), fu.shadow_fade_from);
         glUniform1f(p.loc("u_shadow_fade_to"), fu.shadow_fade_to);
         glUniform4fv(p.loc("u_fog"), 1, glm::value_ptr(fu.fog));
+        set_sky_uniforms(p);
         glUniform1i(p.loc("u_shadow_map"), 1);
         glUniform1i(p.loc("u_texture"), 0);
     }
@@ -323,6 +330,31 @@ struct GlRenderer::Impl {
             fu.point_colors[i] = linear(points[i].color) * points[i].energy;
         }
         if (env.fog_enabled) fu.fog = glm::vec4(linear(env.fog_color), std::max(0.0f, env.fog_density));
+        fu.sky_on = env.sky_enabled && sky.ok() ? 1 : 0;
+        const float e = env.sky_energy;
+        fu.sky_top = linear(env.sky_top) * e;
+        fu.sky_horizon = linear(env.sky_horizon) * e;
+        fu.ground_horizon = linear(env.ground_horizon) * e;
+        fu.ground_bottom = linear(env.ground_bottom) * e;
+        const bool sun = !list.suns.empty() && env.sun_disc_size > 0.0f;
+        fu.sky_sun_dir = sun ? list.suns[0].direction : glm::vec3(0, -1, 0);
+        fu.sky_sun_color = sun ? fu.sun_color[0] : glm::vec3(0.0f);
+        fu.sky_sun_cos = sun ? std::cos(glm::radians(env.sun_disc_size * 0.5f)) : 1.0f;
+        fu.sky_fog = env.fog_sky ? fu.fog : glm::vec4(0.0f);
+    }
+
+    void set_sky_uniforms(GlProgram& p) {
+        glUniform1i(p.loc("u_sky_on"), fu.sky_on);
+        glUniform3fv(p.loc("u_sky_top"), 1, glm::value_ptr(fu.sky_top));
+        glUniform3fv(p.loc("u_sky_horizon"), 1, glm::value_ptr(fu.sky_horizon));
+        glUniform3fv(p.loc("u_sky_ground_horizon"), 1, glm::value_ptr(fu.ground_horizon));
+        glUniform3fv(p.loc("u_sky_ground_bottom"), 1, glm::value_ptr(fu.ground_bottom));
+        glUniform3fv(p.loc("u_sky_sun_dir"), 1, glm::value_ptr(fu.sky_sun_dir));
+        glUniform3fv(p.loc("u_sky_sun_color"), 1, glm::value_ptr(fu.sky_sun_color));
+        glUniform1f(p.loc("u_sky_sun_cos"), fu.sky_sun_cos);
+        glUniform4fv(p.loc("u_sky_fog"), 1, glm::value_ptr(fu.sky_fog));
+        glUniform4fv(p.loc("u_sky_ground_fog"), 1, glm::value_ptr(fu.fog));
+        glUniform1f(p.loc("u_sky_eye_height"), fu.eye.y);
     }
 
     // The sun's shadows in cascades: each holds the view out to its far distance in a tile of
@@ -405,18 +437,7 @@ struct GlRenderer::Impl {
         const glm::mat4 inv = glm::inverse(list.view.projection * view_rot);
         sky.use();
         glUniformMatrix4fv(sky.loc("u_inv_view_proj"), 1, GL_FALSE, glm::value_ptr(inv));
-        const float e = env.sky_energy;
-        glUniform3fv(sky.loc("u_top"), 1, glm::value_ptr(linear(env.sky_top) * e));
-        glUniform3fv(sky.loc("u_horizon"), 1, glm::value_ptr(linear(env.sky_horizon) * e));
-        glUniform3fv(sky.loc("u_ground_horizon"), 1, glm::value_ptr(linear(env.ground_horizon) * e));
-        glUniform3fv(sky.loc("u_ground_bottom"), 1, glm::value_ptr(linear(env.ground_bottom) * e));
-        const bool sun = !list.suns.empty() && env.sun_disc_size > 0.0f;
-        glUniform3fv(sky.loc("u_sun_dir"), 1, glm::value_ptr(sun ? list.suns[0].direction : glm::vec3(0, -1, 0)));
-        glUniform3fv(sky.loc("u_sun_color"), 1, glm::value_ptr(sun ? fu.sun_color[0] : glm::vec3(0.0f)));
-        glUniform1f(sky.loc("u_sun_cos"), sun ? std::cos(glm::radians(env.sun_disc_size * 0.5f)) : 1.0f);
-        glUniform4fv(sky.loc("u_fog"), 1, glm::value_ptr(env.fog_sky ? fu.fog : glm::vec4(0.0f)));
-        glUniform4fv(sky.loc("u_ground_fog"), 1, glm::value_ptr(fu.fog));
-        glUniform1f(sky.loc("u_eye_height"), list.view.eye.y);
+        set_sky_uniforms(sky);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(depth_lequal);
         // At the far plane: only where nothing was drawn.

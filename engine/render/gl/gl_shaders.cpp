@@ -3,9 +3,36 @@
 namespace zd::glsl {
 namespace {
 
+// The sky's colour in the unit direction `d`, shared by the sky pass and by surfaces that give
+// way to it, so the two come out alike.
+const char* const SKY_COLOR = R"(
+uniform vec3 u_sky_top, u_sky_horizon, u_sky_ground_horizon, u_sky_ground_bottom;
+uniform vec3 u_sky_sun_dir;
+uniform vec3 u_sky_sun_color;
+uniform float u_sky_sun_cos;
+uniform vec4 u_sky_fog;
+uniform vec4 u_sky_ground_fog;  // the fog's colour and density below the horizon
+uniform float u_sky_eye_height;
+vec3 sky_color(vec3 d) {
+    vec3 c = d.y >= 0.0 ? mix(u_sky_horizon, u_sky_top, pow(d.y, 0.5))
+                        : mix(u_sky_ground_horizon, u_sky_ground_bottom, pow(-d.y, 0.5));
+    // Below the horizon the sky stands for level ground at height 0 reaching to the horizon:
+    // it is fogged as that ground would be where the view meets it, so it meets fogged
+    // geometry without a band and turns into the fog's colour at the horizon.
+    if (d.y < 0.0 && u_sky_ground_fog.a > 0.0)
+        c = mix(c, u_sky_ground_fog.rgb, 1.0 - exp(-u_sky_ground_fog.a * max(u_sky_eye_height, 1.0) / max(-d.y, 1e-4)));
+    float sd = dot(d, -u_sky_sun_dir);
+    if (u_sky_sun_cos < 1.0 && sd > u_sky_sun_cos)
+        c += u_sky_sun_color * 16.0 * smoothstep(u_sky_sun_cos, mix(u_sky_sun_cos, 1.0, 0.3), sd);
+    else if (u_sky_sun_cos < 1.0) c += u_sky_sun_color * 0.25 * pow(max(sd, 0.0), 32.0);
+    if (u_sky_fog.a > 0.0) c = mix(c, u_sky_fog.rgb, pow(1.0 - abs(d.y), 8.0));
+    return c;
+}
+)";
+
 const char* const COMMON = R"(
 struct Vertex { vec3 position; vec3 normal; vec2 uv; vec4 color; };
-struct Surface { vec3 albedo; float alpha; vec3 emission; float metallic; float roughness; vec3 normal; };
+struct Surface { vec3 albedo; float alpha; vec3 emission; float metallic; float roughness; vec3 normal; float sky; };
 uniform vec3 u_camera_pos;
 uniform float u_time;
 vec3 view_dir;
@@ -103,6 +130,7 @@ uniform float u_shadow_bias[3];
 uniform float u_shadow_fade_from;
 uniform float u_shadow_fade_to;
 uniform vec4 u_fog;
+uniform int u_sky_on;  // 1 when a sky is drawn behind the geometry
 )";
 
 const char* const FS_STANDARD = R"(
@@ -193,6 +221,7 @@ void main() {
     s.metallic = 0.0;
     s.roughness = 1.0;
     s.normal = normalize(v_normal) * (gl_FrontFacing ? 1.0 : -1.0);
+    s.sky = 0.0;
     fragment(s);
 #ifdef UNSHADED
     vec3 col = s.albedo + s.emission;
@@ -208,6 +237,15 @@ void main() {
         col = mix(col, u_fog.rgb, f);
 #endif
     }
+#ifndef BLEND_ADD
+    // A surface that gives way to the sky shows the sky's own colour there, opaque, so its edge
+    // against the sky cannot be seen.
+    float sky = u_sky_on == 1 ? clamp(s.sky, 0.0, 1.0) : 0.0;
+    if (sky > 0.0) {
+        col = mix(col, sky_color(-view_dir), sky);
+        s.alpha = mix(s.alpha, 1.0, sky);
+    }
+#endif
 #ifdef TRANSPARENT
     o_color = vec4(col, clamp(s.alpha, 0.0, 1.0));
 #else
@@ -225,7 +263,7 @@ std::string surface_vertex(const std::string& defines, const std::string& user) 
 }
 
 std::string surface_fragment(const std::string& defines, const std::string& user) {
-    std::string s = "#version 330 core\n" + defines + COMMON + FS_HEAD;
+    std::string s = "#version 330 core\n" + defines + COMMON + FS_HEAD + SKY_COLOR;
     if (user.empty()) s += FS_STANDARD;
     else s += "#line 1 1\n" + user + "\n#line 1 0\n";
     return s + FS_MAIN;
@@ -242,33 +280,17 @@ void main() {
 }
 )";
 
-const char* const SKY_FS = R"(#version 330 core
+const char* const SKY_MAIN = R"(
 in vec2 v_uv;
 out vec4 o_color;
 uniform mat4 u_inv_view_proj;
-uniform vec3 u_top, u_horizon, u_ground_horizon, u_ground_bottom;
-uniform vec3 u_sun_dir;
-uniform vec3 u_sun_color;
-uniform float u_sun_cos;
-uniform vec4 u_fog;
-uniform vec4 u_ground_fog;  // the fog's colour and density below the horizon
-uniform float u_eye_height;
 void main() {
     vec4 w = u_inv_view_proj * vec4(v_uv * 2.0 - 1.0, 1.0, 1.0);
-    vec3 d = normalize(w.xyz / w.w);
-    vec3 c = d.y >= 0.0 ? mix(u_horizon, u_top, pow(d.y, 0.5)) : mix(u_ground_horizon, u_ground_bottom, pow(-d.y, 0.5));
-    // Below the horizon the sky stands for level ground at height 0 reaching to the horizon:
-    // it is fogged as that ground would be where the view meets it, so it meets fogged
-    // geometry without a band and turns into the fog's colour at the horizon.
-    if (d.y < 0.0 && u_ground_fog.a > 0.0)
-        c = mix(c, u_ground_fog.rgb, 1.0 - exp(-u_ground_fog.a * max(u_eye_height, 1.0) / max(-d.y, 1e-4)));
-    float sd = dot(d, -u_sun_dir);
-    if (u_sun_cos < 1.0 && sd > u_sun_cos) c += u_sun_color * 16.0 * smoothstep(u_sun_cos, mix(u_sun_cos, 1.0, 0.3), sd);
-    else if (u_sun_cos < 1.0) c += u_sun_color * 0.25 * pow(max(sd, 0.0), 32.0);
-    if (u_fog.a > 0.0) c = mix(c, u_fog.rgb, pow(1.0 - abs(d.y), 8.0));
-    o_color = vec4(c, 1.0);
+    o_color = vec4(sky_color(normalize(w.xyz / w.w)), 1.0);
 }
 )";
+
+const std::string SKY_FS = std::string("#version 330 core\n") + SKY_COLOR + SKY_MAIN;
 
 const char* const BRIGHT_FS = R"(#version 330 core
 in vec2 v_uv;

@@ -12,7 +12,7 @@ std::string surface_fragment(const std::string& defines, const std::string& user
 std::string depth_fragment();
 
 extern const char* const FULLSCREEN_VS;  // a triangle covering the screen, v_uv 0..1
-extern const char* const SKY_FS;
+extern const std::string SKY_FS;    // the sky behind the geometry
 extern const char* const BRIGHT_FS;      // glow: the part of the image above the threshold
 extern const char* const DOWNSAMPLE_FS;  // glow: half size, blurred
 extern const char* const UPSAMPLE_FS;    // glow: back up a level, blurred, added

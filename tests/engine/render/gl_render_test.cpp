@@ -284,6 +284,47 @@ TEST_F(Render, FogVeilsDistantGeometry) {
     EXPECT_GT(far_box.g, 180) << "almost the fog's grey";
 }
 
+// A surface that gives way to the sky (its `sky` at 1) shows exactly what the sky shows there,
+// fogged below the horizon as the sky is, over whatever lies behind it; at 0, or with no sky
+// to give way to, it shows itself.
+TEST_F(Render, ASurfaceGivesWayToTheSkyBehindIt) {
+    camera({0, 4, 6}, {0, 0, -20});
+    auto* env = add_env(scene_);
+    env->environment.fog_enabled = true;
+    env->environment.fog_density = 0.01f;
+    env->environment.ground_horizon = Color{0.3f, 0.5f, 0.3f};
+    add_sun(scene_, {-0.5f, -1.0f, -0.3f});
+    const Image sky_only = image("sky_alone");
+    // Behind the surface an opaque wall, which giving way must hide too.
+    scene_->add<MeshInstance3D>(Mesh::box({40, 40, 1}), flat(Color{0, 0, 1}))->set_position({0, 0, -60});
+    auto m = ShaderMaterial::from_source(
+        "#pragma surface transparent cull_none\n"
+        "void fragment(inout Surface s) { s.albedo = vec3(1.0, 0.0, 0.0); s.alpha = 0.9;"
+        " s.sky = v_world_pos.x > 0.0 ? 1.0 : 0.0; }\n",
+        "gives_way");
+    auto* sheet = scene_->add<MeshInstance3D>(Mesh::quad({30, 30}), m);
+    sheet->set_position({0, 0, -20});
+    const Image img = image("gives_way_to_the_sky");
+    EXPECT_FALSE(m->shader()->broken());
+    const glm::ivec2 right = pixel_of({6, 0, -20}), left = pixel_of({-6, 0, -20});
+    const Rgb want = mean(sky_only, right.x - 3, right.y - 3, right.x + 3, right.y + 3);
+    const Rgb got = mean(img, right.x - 3, right.y - 3, right.x + 3, right.y + 3);
+    EXPECT_NEAR(got.r, want.r, 2.0f);
+    EXPECT_NEAR(got.g, want.g, 2.0f);
+    EXPECT_NEAR(got.b, want.b, 2.0f);
+    const Rgb itself = mean(img, left.x - 3, left.y - 3, left.x + 3, left.y + 3);
+    EXPECT_GT(itself.r, itself.g + 40) << "the half at 0 shows its own red";
+    env->environment.sky_enabled = false;
+    const Image no_sky = image("gives_way_to_no_sky");
+    // Without a sky there is nothing to give way to: both halves show the surface alike.
+    const Rgb r = mean(no_sky, right.x - 3, right.y - 3, right.x + 3, right.y + 3);
+    const Rgb l = mean(no_sky, left.x - 3, left.y - 3, left.x + 3, left.y + 3);
+    EXPECT_NEAR(r.r, l.r, 2.0f);
+    EXPECT_NEAR(r.g, l.g, 2.0f);
+    EXPECT_NEAR(r.b, l.b, 2.0f);
+    EXPECT_GT(r.r, itself.r - 40.0f) << "the surface, not the background";
+}
+
 TEST_F(Render, SunShadowsWithinTheShadowDistance) {
     camera({0, 6, 6}, {0, 0, 0});
     add_env(scene_)->environment.sky_enabled = false;
