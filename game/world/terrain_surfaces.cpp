@@ -83,8 +83,9 @@ void Terrain::build_water() {
         d.normals.assign(4, {0, 1, 0});
         d.uvs = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
         d.indices = {0, 2, 1, 1, 2, 3};
-        water = add_surface(this, "Sea", std::move(d),
-                            water_material(0.0f, {0.2f, 0.58f, 0.72f, 0.72f}, {0.05f, 0.24f, 0.45f, 0.88f}));
+        auto sea = water_material(0.0f, {0.2f, 0.58f, 0.72f, 0.72f}, {0.05f, 0.24f, 0.45f, 0.88f});
+        sea->set_param("edge", s);
+        water = add_surface(this, "Sea", std::move(d), std::move(sea));
     }
     auto lake_mat = water_material(0.0f, {0.25f, 0.62f, 0.66f, 0.7f}, {0.06f, 0.3f, 0.42f, 0.9f});
     for (std::size_t li = 0; li < lakes_.size(); ++li) {

@@ -145,15 +145,17 @@ int largest_row_step(const Image& img, int y0, int y1, int x0 = 0, int x1 = W) {
 // horizon and the bottom of the view the sea changes colour smoothly (no end of the sea, no
 // band of another colour, no seam, no rings), and it meets the sky smoothly. Before, the sky's
 // unfogged ground colour showed as a band between the sea's end and the horizon (steps of
-// 300 and more). The largest step left is the faint line where the sea's square ends, 2 km
-// and more away, against the fogged sky below the horizon: 24 from the bus, 37 from 30 m.
+// 300 and more), and then a faint line where the sea's square ends, 2 km and more away,
+// against the fogged sky below the horizon that stands for more sea (steps of 24 from the
+// bus, 37 from 30 m). The sea now gives way to that sky over its last stretch: the largest
+// steps left are 5 to 7 from the bus and 15 from 30 m, over the rows of that hand-over.
 int horizon_row(float pitch, float fov) {
     const float t = std::tan(glm::radians(pitch)) / std::tan(glm::radians(fov * 0.5f));
     return static_cast<int>(std::lround(H * 0.5f * (1.0f - t)));
 }
 
 void expect_sea_to_the_horizon(const Image& img, float pitch, float fov, const std::string& what) {
-    EXPECT_LT(largest_row_step(img, horizon_row(pitch, fov) - 20, H), 50) << what;
+    EXPECT_LT(largest_row_step(img, horizon_row(pitch, fov) - 20, H), 20) << what;
 }
 
 TEST_F(IslandShots, SeaToTheHorizonFromTheBusAndFrom30m) {
