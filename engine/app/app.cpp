@@ -114,7 +114,9 @@ void App::draw() {
     const Viewport vp = viewport();
     glViewport(0, 0, vp.width, vp.height);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // The passes keep their depth in targets of their own: the window's depth and stencil are
+    // never read, and clearing them would be a full-window fill for nothing.
+    glClear(GL_COLOR_BUFFER_BIT);
     const auto passes = passes_;
     for (const Pass& p : passes)
         if (Object::alive(p.owner)) p.draw(vp);
