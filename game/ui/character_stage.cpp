@@ -164,13 +164,16 @@ void CharacterStage::render_picture() {
     if (s.x < 1.0f || s.y < 1.0f) return;
     const float k = std::min(1.0f, MAX_PICTURE / std::max(s.x, s.y));
     const int w = std::max(1, static_cast<int>(s.x * k)), h = std::max(1, static_cast<int>(s.y * k));
-    // The scene on one frame, its glow and tone mapping on the next: a software renderer holds
-    // the menu's frame rate, and the picture still moves thirty times a second. A new size is
-    // drawn at once.
+    // The scene on one frame, its glow and tone mapping on the next, then the picture is held
+    // for a frame: a software renderer holds the menu's frame rate, and the slow idle turn still
+    // moves smoothly at twenty pictures a second. A new size is drawn at once.
     const bool resized = picture_->empty() || picture_->width() != w || picture_->height() != h;
-    const PictureStep step = resized ? PictureStep::Whole : (scene_next_ ? PictureStep::Scene : PictureStep::Finish);
-    scene_next_ = step != PictureStep::Scene;
+    const int phase = resized ? 0 : picture_phase_;
+    picture_phase_ = (phase + 1) % PICTURE_CYCLE;
+    if (!resized && phase == 2) return;
+    const PictureStep step = resized ? PictureStep::Whole : (phase == 0 ? PictureStep::Scene : PictureStep::Finish);
     const unsigned name = r->render_to_picture(tree()->root(), camera_.get(), w, h, picture_, step);
+    ++pictures_begun_;
     if (step != PictureStep::Scene) picture_->set_gpu_picture(name, w, h, true);
 }
 

@@ -29,6 +29,8 @@ public:
     static constexpr float MIN_PITCH = -0.2f, MAX_PITCH = 0.6f;
     // The longest side of the picture in pixels; larger stages stretch it.
     static constexpr int MAX_PICTURE = 480;
+    // Frames per new picture: its scene, its finish, and one frame held.
+    static constexpr int PICTURE_CYCLE = 3;
 
     CharacterStage();
     ~CharacterStage() override;
@@ -44,6 +46,8 @@ public:
     const Camera3D* camera() const { return camera_.get(); }
     bool dragging() const { return drag_; }
     const std::string& pet_shown() const { return pet_id_; }
+    // Frames on which the picture was drawn to (scene, finish or whole).
+    int pictures_begun() const { return pictures_begun_; }
 
     // Dresses the character as the profile says: look, overrides, run style, pet.
     void refresh_from_save();
@@ -78,7 +82,8 @@ private:
     ui::TexturePtr picture_;
     double emote_left_ = 0.0;
     bool drag_ = false;
-    bool scene_next_ = true;  // the picture's next frame draws its scene (else finishes it)
+    int picture_phase_ = 0;  // 0 draws the picture's scene, 1 finishes it, 2 holds it
+    int pictures_begun_ = 0;
 };
 
 }  // namespace zd::game

@@ -13,6 +13,7 @@
 #include "engine/ui/ui_renderer.h"
 #include "game/core/boot.h"
 #include "game/core/game.h"
+#include "game/ui/character_stage.h"
 #include "game/ui/kit.h"
 #include "support/temp_dir.h"
 
@@ -86,6 +87,40 @@ TEST(MenuShots, TheMenuScalesWithTheWindow) {
             EXPECT_NEAR(p[2] / 255.0f, Kit::ACCENT.b, 0.06f) << w;
         }
     }
+}
+
+CharacterStage* stage_in(Node* n) {
+    if (auto* s = dynamic_cast<CharacterStage*>(n)) return s;
+    for (std::size_t i = 0; i < n->child_count(); ++i)
+        if (CharacterStage* s = stage_in(n->child(i))) return s;
+    return nullptr;
+}
+
+// The stage's picture is drawn on two frames (scene, then its finish) and held on the third.
+TEST(MenuShots, TheStagePictureIsRedrawnTwoFramesInThree) {
+    test::TempDir dir;
+    ::setenv("ZD_SAVE", dir.file("save.json").c_str(), 1);
+    {
+        App app(AppConfig{.width = 1280, .height = 720});
+        ASSERT_FALSE(app.headless()) << "needs a display";
+        Node* root = app.tree().root();
+        root->add<Renderer>();
+        root->add<ui::Gui>();
+        root->add<ui::UiRenderer>();
+        install_services(root);
+        auto* host = root->add<ui::CanvasLayer>(ui::layers::SCREENS)->add<ui::Control>();
+        host->set_full_rect();
+        Game::get().start(host);
+        for (int i = 0; i < 10; ++i) app.iterate();
+        CharacterStage* stage = stage_in(Game::get().current);
+        ASSERT_NE(stage, nullptr);
+        const int before = stage->pictures_begun();
+        EXPECT_GT(before, 0);
+        const int cycles = 12;
+        for (int i = 0; i < cycles * CharacterStage::PICTURE_CYCLE; ++i) app.iterate();
+        EXPECT_EQ(stage->pictures_begun() - before, 2 * cycles);
+    }
+    ::unsetenv("ZD_SAVE");
 }
 
 }  // namespace
