@@ -98,6 +98,12 @@ const Record& Db::get_item(const std::string& id) const {
     return entry ? *entry : empty;
 }
 
+bool Db::is_back_gadget(const std::string& id) const {
+    const Record& def = get_item(id);
+    const Record* stats = rec_find(def, "stats");
+    return rec_bool(def, "passive") || (stats && rec_bool(*stats, "passive"));
+}
+
 std::vector<const Record*> Db::entries_where(const char* key, const std::string& value) const {
     std::vector<const Record*> out;
     for (const std::string& id : order()) {

@@ -81,6 +81,8 @@ public:
     const Record& get_item(const std::string& id) const;
     bool has_item(const std::string& id) const { return table_.find(id) != nullptr; }
     bool is_free(const std::string& id) const { return rec_bool(get_item(id), "free"); }
+    // A back gadget: the entry, or its stats, says it is worn passively (no for an id it lacks).
+    bool is_back_gadget(const std::string& id) const;
     // Entries whose `cat` (or `sub`) equals the argument, in `order`.
     std::vector<const Record*> of_cat(const std::string& cat) const;
     std::vector<const Record*> of_sub(const std::string& sub) const;

@@ -39,15 +39,6 @@ LootData drop_record(const Weapon& w) {
     return {t, w.item_id, w.rarity, ammo, 0};
 }
 
-// A back gadget: the entry, or its stats, says it is worn passively.
-bool is_passive(const std::string& id) {
-    const Db* db = Db::ptr();
-    if (!db || !db->has_item(id)) return false;
-    const Record& def = db->get_item(id);
-    const Record* stats = rec_find(def, "stats");
-    return rec_bool(def, "passive") || (stats && rec_bool(*stats, "passive"));
-}
-
 // One gadget of a kind on the back; a second is refused.
 bool take_gadget(Fighter& f, const LootData& d) {
     for (const Weapon* g : f.gadgets)
@@ -88,7 +79,7 @@ bool Loot::take_weapon(Fighter& f, const LootData& d) {
         add_box(box_of(d.ammo));
         return true;
     }
-    if (is_passive(d.id)) return take_gadget(f, d);
+    if (const Db* db = Db::ptr(); db && db->is_back_gadget(d.id)) return take_gadget(f, d);
     int slot = f.first_free_loot_slot();
     if (slot < 0) slot = f.selected >= 4 ? f.selected : 6;
     std::unique_ptr<Weapon> fresh =

@@ -51,12 +51,6 @@ std::vector<std::string> loadout_ids(const Record* loadout, const char* key) {
     return ids;
 }
 
-// A back gadget: the entry, or its stats, says it is worn passively.
-bool worn_on_back(const Record& def) {
-    const Record* stats = rec_find(def, "stats");
-    return rec_bool(def, "passive") || (stats && rec_bool(*stats, "passive"));
-}
-
 }  // namespace
 
 void Match::spawn_fighters() {
@@ -186,7 +180,7 @@ void Match::equip_loadout(Fighter& f, const Record* loadout, bool trusted) {
         if (!usable(id)) continue;
         const Record& def = db->get_item(id);
         // A hand weapon needs a free slot before it is made.
-        if (!worn_on_back(def) && next > LOADOUT_WEAPONS) continue;
+        if (!db->is_back_gadget(id) && next > LOADOUT_WEAPONS) continue;
         const double mult = rec_str(def, "sub") == "standard" ? 1.15 : 1.0;
         std::unique_ptr<Weapon> w =
             WeaponFactory::create(id, f, static_cast<int>(rec_int(def, "rarity", 0)), mult);
