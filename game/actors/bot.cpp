@@ -442,19 +442,9 @@ LootItem* Bot::find_loot(Match& m, float radius) {
 
 Chest* Bot::find_chest(const Match& m, float radius) {
     if (!tree()) return nullptr;
-    const glm::vec3 at = global_position();
-    Chest* best = nullptr;
-    float best_d2 = radius * radius;
-    for (Node* n : tree()->group_members("interactable")) {
-        auto* c = dynamic_cast<Chest*>(n);
-        if (!c || c->opened || c->is_queued_for_deletion()) continue;
-        const glm::vec3 d = c->global_position() - at;
-        const float d2 = glm::dot(d, d);
-        if (d2 >= best_d2 || blacklisted(c->id()) || by_the_storm(m, c->global_position())) continue;
-        best = c;
-        best_d2 = d2;
-    }
-    return best;
+    return nearest_unopened_chest(*tree(), global_position(), radius, [this, &m](const Chest& c) {
+        return !blacklisted(c.id()) && !by_the_storm(m, c.global_position());
+    });
 }
 
 void Bot::scan_enemies(Match& m) {

@@ -126,20 +126,9 @@ void Pet::chest_finder(Fighter& o) {
     const bool lost = !marked || marked->opened || marked->is_queued_for_deletion();
     if (!lost && !due(CHEST_FINDER_EVERY)) return;
     trait_t_ = 0.0;
-    marked_chest_.reset();
-    if (!tree()) return;
-    const glm::vec3 at = o.global_position();
-    float best = std::numeric_limits<float>::max();
-    for (Node* n : tree()->group_members("interactable")) {
-        auto* c = dynamic_cast<Chest*>(n);
-        if (!c || c->opened || c->is_queued_for_deletion()) continue;
-        const glm::vec3 d = c->global_position() - at;
-        const float d2 = glm::dot(d, d);
-        if (d2 < best) {
-            best = d2;
-            marked_chest_ = c;
-        }
-    }
+    marked_chest_ = tree() ? nearest_unopened_chest(*tree(), o.global_position(),
+                                                    std::numeric_limits<float>::infinity())
+                           : nullptr;
 }
 
 }  // namespace zd::game

@@ -1,7 +1,9 @@
 #include "game/world/chest.h"
 
 #include <algorithm>
+#include <glm/geometric.hpp>
 
+#include "engine/core/scene_tree.h"
 #include "engine/core/tween.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -117,6 +119,22 @@ void Chest::open_visual() {
     if (opened) return;
     open_look();
     if (Fx* fx = Fx::ptr()) fx->burst(global_position() + glm::vec3(0, 0.8f, 0), Color(2.0f, 1.7f, 0.6f), 20, 5.0, 0.2, 0.6, -4.0);
+}
+
+Chest* nearest_unopened_chest(const SceneTree& tree, const glm::vec3& at, float radius,
+                              const std::function<bool(const Chest&)>& accept) {
+    Chest* best = nullptr;
+    float best_d2 = radius * radius;
+    for (Node* n : tree.group_members("interactable")) {
+        auto* c = dynamic_cast<Chest*>(n);
+        if (!c || c->opened || c->is_queued_for_deletion()) continue;
+        const glm::vec3 d = c->global_position() - at;
+        const float d2 = glm::dot(d, d);
+        if (d2 >= best_d2 || (accept && !accept(*c))) continue;
+        best = c;
+        best_d2 = d2;
+    }
+    return best;
 }
 
 }  // namespace zd::game

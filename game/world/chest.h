@@ -1,6 +1,8 @@
 #pragma once
 // A loot chest: its contents are rolled from the match's loot generator when it is placed (so
 // every peer rolls alike), and opening it tosses them out one by one.
+#include <functional>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <vector>
 
@@ -10,7 +12,8 @@
 
 namespace zd {
 class MeshInstance3D;
-}
+class SceneTree;
+}  // namespace zd
 
 namespace zd::game {
 
@@ -42,5 +45,10 @@ private:
     void build_model();
     void open_look();
 };
+
+// The unopened chest nearest `at`, strictly within `radius`, that `accept` takes (every one
+// without it); the earlier one on a tie.
+Chest* nearest_unopened_chest(const SceneTree& tree, const glm::vec3& at, float radius,
+                              const std::function<bool(const Chest&)>& accept = {});
 
 }  // namespace zd::game
