@@ -10,20 +10,10 @@
 #include "engine/core/node.h"
 #include "engine/core/record.h"
 #include "engine/core/signal.h"
+#include "game/core/reward_breakdown.h"
 #include "game/core/service.h"
 
 namespace zd::game {
-
-// The tokens of one match.
-struct RewardBreakdown {
-    std::int64_t participation = 0;
-    std::int64_t kills = 0;
-    std::int64_t win = 0;
-    std::int64_t place = 0;
-    std::int64_t time = 0;
-    std::int64_t total = 0;  // the sum of the other five
-    bool operator==(const RewardBreakdown&) const = default;
-};
 
 class Economy : public Node, public GlobalService<Economy> {
 public:

@@ -3,7 +3,10 @@
 // the counts behind the rewards, the tokens paid and the XP gained.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "game/core/reward_breakdown.h"
 
 namespace zd::game {
 
@@ -22,15 +25,9 @@ struct MatchResult {
     int xp = 0;
     int level_before = 1;
     int level_after = 1;
-    // Tokens as paid, part by part, and the balance right after. `paid` says they are filled
-    // in; a result without them (one made by hand) gets its rows worked out from the counts.
-    bool paid = false;
-    std::int64_t participation = 0;
-    std::int64_t kills_part = 0;
-    std::int64_t place_part = 0;
-    std::int64_t win = 0;
-    std::int64_t time_part = 0;
-    std::int64_t total = 0;
+    // Tokens as paid, part by part, and the balance right after; a result without them (one
+    // made by hand) gets its rows worked out from the counts.
+    std::optional<RewardBreakdown> paid;
     std::int64_t tokens_now = 0;
     // Ball arena only.
     std::string variant = "classic";

@@ -59,13 +59,7 @@ ResultsView results_view(const MatchResult& r) {
     row("", "", Kit::TEXT);
 
     // What was paid, when the result says; else what its counts pay.
-    const RewardBreakdown b = r.paid ? RewardBreakdown{.participation = r.participation,
-                                                       .kills = r.kills_part,
-                                                       .win = r.win,
-                                                       .place = r.place_part,
-                                                       .time = r.time_part,
-                                                       .total = r.total}
-                                     : Economy::match_reward(r.kills, r.place, r.time);
+    const RewardBreakdown b = r.paid ? *r.paid : Economy::match_reward(r.kills, r.place, r.time);
     row("Participation", plus(b.participation), Kit::GOOD);
     row(v.arena ? "Goal bonus" : "Elimination bonus", plus(b.kills), Kit::GOOD);
     row("Placement", plus(b.place), Kit::GOOD);

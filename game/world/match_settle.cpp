@@ -46,13 +46,7 @@ MatchResult settle_match(const MatchOutcome& o) {
     r.xp = static_cast<int>(xp.gained);
     r.level_before = xp.level_before;
     r.level_after = xp.level_after;
-    r.paid = true;
-    r.participation = paid.participation;
-    r.kills_part = paid.kills;
-    r.place_part = paid.place;
-    r.win = paid.win;
-    r.time_part = paid.time;
-    r.total = paid.total;
+    r.paid = paid;
     r.tokens_now = save.tokens();
     return r;
 }

@@ -131,13 +131,7 @@ std::string reward_text(const ResultsView& v) {
 // without them shows the counts' rewards worked out again.
 TEST(ResultsView, ShowsThePaidPartsWhenTheResultHasThem) {
     MatchResult r = result("br", 1, 3, 600);
-    r.paid = true;
-    r.participation = 30;
-    r.kills_part = 90;
-    r.place_part = 5;
-    r.win = 250;
-    r.time_part = 144;
-    r.total = 519;
+    r.paid = RewardBreakdown{.participation = 30, .kills = 90, .win = 250, .place = 5, .time = 144, .total = 519};
     r.tokens_now = 1234;
     const ResultsView paid = results_view(r);
     EXPECT_EQ(reward_text(paid),
@@ -145,7 +139,7 @@ TEST(ResultsView, ShowsThePaidPartsWhenTheResultHasThem) {
     EXPECT_EQ(paid.tokens_line, "+519 Battle Tokens");
     EXPECT_EQ(paid.balance, 1234);
 
-    r.paid = false;
+    r.paid.reset();
     const ResultsView worked_out = results_view(r);
     EXPECT_EQ(reward_text(worked_out),
               "Participation=+20;Elimination bonus=+75;Placement=+0;Victory=+200;Time played=+120;");
@@ -214,13 +208,13 @@ TEST_F(ResultsScreenTest, ShowsWhatLeavingTheMatchPaid) {
     for (const Case& c : cases) {
         const std::int64_t before = Save::get().tokens();
         const MatchResult r = settle_match(c.o);
-        ASSERT_EQ(Save::get().tokens(), before + r.total) << c.o.mode;
+        ASSERT_EQ(Save::get().tokens(), before + r.paid->total) << c.o.mode;
         const ResultsView v = results_view(r);
         EXPECT_EQ(reward_text(v), c.rewards) << c.o.mode;
         EXPECT_EQ(v.tokens_line, c.tokens) << c.o.mode;
-        EXPECT_EQ(v.tokens_line, "+" + Kit::_commas(r.total) + " Battle Tokens") << c.o.mode;
-        EXPECT_EQ(find_row(v, "Participation")->value, "+" + std::to_string(r.participation)) << c.o.mode;
-        EXPECT_EQ(find_row(v, "Victory")->value, "+" + std::to_string(r.win)) << c.o.mode;
+        EXPECT_EQ(v.tokens_line, "+" + Kit::_commas(r.paid->total) + " Battle Tokens") << c.o.mode;
+        EXPECT_EQ(find_row(v, "Participation")->value, "+" + std::to_string(r.paid->participation)) << c.o.mode;
+        EXPECT_EQ(find_row(v, "Victory")->value, "+" + std::to_string(r.paid->win)) << c.o.mode;
         EXPECT_EQ(find_row(v, "Eliminations")->value, std::to_string(c.o.eliminations)) << c.o.mode;
         EXPECT_EQ(v.balance, Save::get().tokens()) << c.o.mode;
     }
@@ -253,7 +247,7 @@ TEST_F(ResultsScreenTest, APracticeResultShowsNoPlacingLine) {
         ResultsScreen* s = open();
         const std::vector<std::string> l = labels(s);
         EXPECT_TRUE(has(l, r.place == 1 ? "VICTORY ROYALE" : "MATCH OVER")) << c.o.mode;
-        EXPECT_TRUE(has(l, "+" + Kit::_commas(r.total) + " Battle Tokens")) << c.o.mode;
+        EXPECT_TRUE(has(l, "+" + Kit::_commas(r.paid->total) + " Battle Tokens")) << c.o.mode;
         const auto placing = std::count_if(l.begin(), l.end(), [](const std::string& t) {
             return t.find("placed") != std::string::npos;
         });

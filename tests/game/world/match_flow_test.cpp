@@ -174,10 +174,11 @@ TEST_F(MatchFlowTest, LeavingThePracticeRangeRecordsNoPlacingAndNoWin) {
     ASSERT_TRUE(game->last_result);
     const MatchResult& r = *game->last_result;
     EXPECT_EQ(r.place, 0);
-    EXPECT_EQ(r.win, 0);
+    ASSERT_TRUE(r.paid);
+    EXPECT_EQ(r.paid->win, 0);
     // Participation, two eliminations and a minute.
-    EXPECT_EQ(r.total, 20 + 2 * 25 + 12);
-    EXPECT_EQ(Save::get().tokens(), tokens + r.total);
+    EXPECT_EQ(r.paid->total, 20 + 2 * 25 + 12);
+    EXPECT_EQ(Save::get().tokens(), tokens + r.paid->total);
     EXPECT_EQ(r.xp, 60 + 2 * 25 + 15) << "no placing bonus, no win";
     const Record& stats = Save::get().data["stats"];
     EXPECT_EQ(rec_int(stats, "wins"), rec_int(stats_before, "wins"));
@@ -195,8 +196,9 @@ TEST_F(MatchFlowTest, AWinWithThreeEliminationsAfterTenMinutesPays415TokensAnd49
     o.damage = 420.0;
     o.chests = 2;
     const MatchResult r = settle_match(o);
-    EXPECT_EQ(r.total, 415);
-    EXPECT_EQ(r.win, 200);
+    ASSERT_TRUE(r.paid);
+    EXPECT_EQ(r.paid->total, 415);
+    EXPECT_EQ(r.paid->win, 200);
     EXPECT_EQ(r.xp, 495);
     EXPECT_EQ(r.kills, 3);
     EXPECT_EQ(r.tokens_now, tokens + 415);
@@ -255,8 +257,9 @@ TEST_F(MatchFlowTest, LeavingAfterAnEliminationPaysTheTimeAliveAtThePlacingOfThe
     EXPECT_NEAR(r.time, 180.0, 0.1);
     EXPECT_GT(m.time, 189.0);
     EXPECT_EQ(r.place, 4);
-    EXPECT_EQ(r.total, 20 + 50 + 36) << "participation, fourth place, three minutes";
-    EXPECT_EQ(Save::get().tokens(), tokens + r.total);
+    ASSERT_TRUE(r.paid);
+    EXPECT_EQ(r.paid->total, 20 + 50 + 36) << "participation, fourth place, three minutes";
+    EXPECT_EQ(Save::get().tokens(), tokens + r.paid->total);
     EXPECT_EQ(r.xp, 60 + 45 + 30);
 }
 
