@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -46,6 +47,20 @@ void main() {
     o_color = v_color * texture(u_texture, v_uv);
 }
 )";
+
+// Plain shapes read no texture at all: the software renderer fills them about five times faster
+// than through the atlas's white texel, which matters for the large panels and backdrops.
+const char* PLAIN_FS = R"(#version 330 core
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+    o_color = v_color;
+}
+)";
+
+// A stretch of plain shapes within the atlas's batch smaller than this many pixels is drawn with
+// the glyphs around it: a draw call of its own would cost more than the texture reads it saves.
+constexpr float PLAIN_MIN_AREA = 4096.0f;
 
 struct GlTexture {
     std::weak_ptr<Texture> source;
@@ -95,7 +110,9 @@ struct LayerState {
 };
 
 struct UiRenderer::Gl {
-    GlProgram program;
+    GlProgram program, plain;
+    GlProgram* current = nullptr;
+    glm::vec2 origin{0.0f}, screen{1.0f};  // of the target being drawn to
     GLuint vao = 0, vbo = 0, ibo = 0, atlas = 0, blank = 0;
     std::uint64_t atlas_version = 0;
     std::unordered_map<const Texture*, GlTexture> textures;
@@ -118,6 +135,7 @@ struct UiRenderer::Gl {
         if (!program.build(VS, FS, error)) logf("The interface's shader did not build: {}", error);
         program.use();
         glUniform1i(program.loc("u_texture"), 0);
+        if (!plain.build(VS, PLAIN_FS, error)) logf("The interface's plain shader did not build: {}", error);
         glGenVertexArrays(1, &vao);
         glGenBuffers(1, &vbo);
         glGenBuffers(1, &ibo);
@@ -147,6 +165,21 @@ struct UiRenderer::Gl {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+
+    // Draws to a target whose top left is window pixel `at`, `size` pixels large.
+    void set_target(glm::vec2 at, glm::vec2 size) {
+        origin = at;
+        screen = size;
+        current = nullptr;
+    }
+    void use(bool plain_shapes) {
+        GlProgram& p = plain_shapes && plain.ok() ? plain : program;
+        if (current == &p) return;
+        current = &p;
+        p.use();
+        glUniform2f(p.loc("u_origin"), origin.x, origin.y);
+        glUniform2f(p.loc("u_screen"), screen.x, screen.y);
     }
 
     void upload_atlas(const Font& font) {
@@ -236,7 +269,7 @@ void UiRenderer::draw(const Viewport& vp) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl_->program.use();
+    gl_->set_target({0.0f, 0.0f}, {vp.width, vp.height});
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(gl_->vao);
     glBindBuffer(GL_ARRAY_BUFFER, gl_->vbo);
@@ -307,8 +340,7 @@ void UiRenderer::draw_layer(LayerState& state, glm::ivec2 viewport) {
         BandPicture& pic = it->second;
         pic.make(s.box.w, s.box.h);
         glViewport(0, 0, s.box.w, s.box.h);
-        glUniform2f(gl_->program.loc("u_origin"), static_cast<float>(s.box.x), static_cast<float>(s.box.y));
-        glUniform2f(gl_->program.loc("u_screen"), static_cast<float>(s.box.w), static_cast<float>(s.box.h));
+        gl_->set_target({s.box.x, s.box.y}, {s.box.w, s.box.h});
         GLfloat clear[4];
         glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
         glClearColor(0, 0, 0, 0);
@@ -326,8 +358,7 @@ void UiRenderer::draw_layer(LayerState& state, glm::ivec2 viewport) {
         glClear(GL_COLOR_BUFFER_BIT);
         glClearColor(kept[0], kept[1], kept[2], kept[3]);
     }
-    glUniform2f(gl_->program.loc("u_origin"), 0.0f, 0.0f);
-    glUniform2f(gl_->program.loc("u_screen"), static_cast<float>(viewport.x), static_cast<float>(viewport.y));
+    gl_->set_target({0.0f, 0.0f}, viewport);
 
     std::size_t quad = 0;
     for (const LayerCache::Step& s : steps) {
@@ -336,6 +367,7 @@ void UiRenderer::draw_layer(LayerState& state, glm::ivec2 viewport) {
             continue;
         }
         const BandPicture& pic = state.bands[s.signature];
+        gl_->use(false);
         // The picture holds colour already multiplied by its coverage.
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glBindTexture(GL_TEXTURE_2D, pic.tex);
@@ -363,15 +395,63 @@ void UiRenderer::draw_range(std::size_t first, std::size_t end) {
     for (; b != batches.end() && b->first < end; ++b) {
         const std::size_t from = std::max(b->first, first), to = std::min(b->first + b->count, end);
         if (to <= from) continue;
-        glBindTexture(GL_TEXTURE_2D, b->texture ? gl_->texture_of(b->texture) : gl_->atlas);
+        if (!b->texture) {
+            draw_atlas_range(from, to);
+            continue;
+        }
+        gl_->use(false);
+        glBindTexture(GL_TEXTURE_2D, gl_->texture_of(b->texture));
         // Blending reads every pixel beneath as well: an opaque picture, drawn unfaded, does without.
-        const bool cover = b->texture && b->texture->opaque() && unfaded(from, to);
+        const bool cover = b->texture->opaque() && unfaded(from, to);
         if (cover) glDisable(GL_BLEND);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(to - from), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(from * sizeof(std::uint32_t)));
+        draw_indices(from, to);
         if (cover) glEnable(GL_BLEND);
-        ++draw_calls_;
     }
+}
+
+void UiRenderer::draw_atlas_range(std::size_t first, std::size_t end) {
+    // Runs of glyphs and of plain shapes (every corner on the atlas's white texel), in order.
+    const std::vector<std::uint32_t>& idx = canvas_.indices();
+    const std::vector<UiVertex>& verts = canvas_.vertices();
+    const glm::vec2 white = canvas_.font().white_uv();
+    using Run = AtlasRun;
+    std::vector<Run>& runs = runs_;
+    runs.clear();
+    for (std::size_t i = first; i + 2 < end; i += 3) {
+        const UiVertex &a = verts[idx[i]], &b = verts[idx[i + 1]], &c = verts[idx[i + 2]];
+        const bool plain = a.uv == white && b.uv == white && c.uv == white;
+        const float area =
+            std::abs((b.pos.x - a.pos.x) * (c.pos.y - a.pos.y) - (b.pos.y - a.pos.y) * (c.pos.x - a.pos.x)) * 0.5f;
+        if (!runs.empty() && runs.back().plain == plain) {
+            runs.back().end = i + 3;
+            runs.back().area += area;
+        } else {
+            runs.push_back({i, i + 3, plain, area});
+        }
+    }
+    // Small plain runs go with the glyphs around them; then neighbours of one kind are joined.
+    std::size_t kept = 0;
+    for (Run r : runs) {
+        if (r.plain && r.area < PLAIN_MIN_AREA) r.plain = false;
+        if (kept > 0 && runs[kept - 1].plain == r.plain) {
+            runs[kept - 1].end = r.end;
+            runs[kept - 1].area += r.area;
+        } else {
+            runs[kept++] = r;
+        }
+    }
+    runs.resize(kept);
+    for (const Run& r : runs) {
+        gl_->use(r.plain);
+        if (!r.plain) glBindTexture(GL_TEXTURE_2D, gl_->atlas);
+        draw_indices(r.first, r.end);
+    }
+}
+
+void UiRenderer::draw_indices(std::size_t first, std::size_t end) {
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - first), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));
+    ++draw_calls_;
 }
 
 bool UiRenderer::unfaded(std::size_t first, std::size_t end) const {

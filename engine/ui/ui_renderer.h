@@ -5,6 +5,7 @@
 // (see LayerCache). Made once by the program; it draws only when there is a window.
 #include <glm/vec2.hpp>
 #include <memory>
+#include <vector>
 
 #include "engine/core/node.h"
 #include "engine/ui/canvas.h"
@@ -39,10 +40,20 @@ private:
     void draw_layer(LayerState& state, glm::ivec2 viewport);
     // Draws indices [first, end) of the canvas, one call per image they use.
     void draw_range(std::size_t first, std::size_t end);
+    // Draws indices [first, end) of the glyph atlas's batch: plain shapes without the atlas.
+    void draw_atlas_range(std::size_t first, std::size_t end);
+    void draw_indices(std::size_t first, std::size_t end);
     // Whether every vertex that indices [first, end) use is fully opaque.
     bool unfaded(std::size_t first, std::size_t end) const;
     std::unique_ptr<Gl> gl_;
     Canvas canvas_;
+    // Of draw_atlas_range: indices [first, end), whether plain, their pixels.
+    struct AtlasRun {
+        std::size_t first, end;
+        bool plain;
+        float area;
+    };
+    std::vector<AtlasRun> runs_;
     int draw_calls_ = 0;
     std::size_t vertex_count_ = 0;
     int band_count_ = 0, bands_drawn_ = 0;
