@@ -60,7 +60,7 @@ void main() {
 
 // A stretch of plain shapes within the atlas's batch smaller than this many pixels is drawn with
 // the glyphs around it: a draw call of its own would cost more than the texture reads it saves.
-constexpr float PLAIN_MIN_AREA = 4096.0f;
+constexpr float PLAIN_MIN_AREA = 16384.0f;
 
 struct GlTexture {
     std::weak_ptr<Texture> source;

@@ -183,7 +183,9 @@ TEST(WidgetShotTest, EveryWidgetAndDrawingCall) {
     const Image shot = take_shot(app);
     ASSERT_FALSE(shot.empty());
     ASSERT_TRUE(write_png(shot_path("ui_widgets.png"), shot));
-    EXPECT_LE(renderer->draw_calls(), 3);  // one for the layer, one more for the texture
+    // One for the layer's glyphs, one for the texture, and one for each large run of plain
+    // shapes among them (drawn without reading a texture).
+    EXPECT_LE(renderer->draw_calls(), 10);
 
     // The picture holds what was drawn.
     EXPECT_TRUE(near(pixel(shot, 5, 5), {0.04f, 0.06f, 0.12f, 1}));
