@@ -2,6 +2,8 @@
 // the interface and the game's services. Run it under a display on one software-renderer
 // thread for the slowest case that must hold 60 frames a second (under 16 ms):
 //   LP_NUM_THREADS=1 xvfb-run -a -s "-screen 0 1280x720x24" bench/ui/bench_menu
+// window_redrawn is the share of the window a frame draws again; keeps_frame says whether the
+// window kept its frames over a swap (else every frame is drawn whole).
 // BM_MenuStart is the time from the start (window, services) to the first drawn menu frame;
 // the goal is under 0.5 s.
 #include <benchmark/benchmark.h>
@@ -12,6 +14,7 @@
 #include <filesystem>
 
 #include "engine/app/app.h"
+#include "engine/app/window.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/ui_renderer.h"
@@ -21,7 +24,9 @@
 namespace zd::game {
 namespace {
 
-void BM_MenuFrame(benchmark::State& state) {
+// `changes_only`: as the program draws, only what changed where the window keeps its frame;
+// otherwise every frame is drawn whole, for comparison.
+void BM_MenuFrame(benchmark::State& state, bool changes_only) {
     const std::string save = (std::filesystem::temp_directory_path() / "zd_bench_menu_save.json").string();
     ::setenv("ZD_SAVE", save.c_str(), 1);
     ::setenv("ZD_OFFLINE", "1", 1);
@@ -39,22 +44,28 @@ void BM_MenuFrame(benchmark::State& state) {
         auto* host = root->add<ui::CanvasLayer>(ui::layers::SCREENS)->add<ui::Control>();
         host->set_full_rect();
         Game::get().start(host);
+        ui_renderer->set_partial_redraw(changes_only);
         for (int i = 0; i < 30; ++i) app.iterate();  // the fade-in, and the still parts settle
         int redrawn = 0;
+        double share = 0.0;
         for (auto _ : state) {
             app.iterate();
             redrawn += ui_renderer->bands_drawn();
+            share += ui_renderer->redrawn_share();
         }
         state.counters["3d_draw_calls"] = renderer->stats().draw_calls;
         state.counters["ui_draw_calls"] = ui_renderer->draw_calls();
         state.counters["kept_bands"] = ui_renderer->band_count();
         state.counters["bands_redrawn"] = benchmark::Counter(redrawn, benchmark::Counter::kAvgIterations);
+        state.counters["window_redrawn"] = benchmark::Counter(share, benchmark::Counter::kAvgIterations);
+        state.counters["keeps_frame"] = app.window()->keeps_frame();
     }
     std::filesystem::remove(save);
 }
 // The process's CPU time counts the software renderer's own threads too, and holds steady
 // when other programs load the machine.
-BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_MenuFrame, changes_only, true)->Unit(benchmark::kMillisecond)->MinTime(3.0)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_MenuFrame, every_frame_whole, false)->Unit(benchmark::kMillisecond)->MinTime(3.0)->MeasureProcessCPUTime();
 
 void BM_MenuStart(benchmark::State& state) {
     const std::string save = (std::filesystem::temp_directory_path() / "zd_bench_menu_start.json").string();

@@ -92,8 +92,9 @@ void App::poll_events() {
     }
 }
 
-void App::add_draw_pass(const Object* owner, int order, std::function<void(const Viewport&)> fn) {
-    passes_.push_back({owner->id(), order, std::move(fn)});
+void App::add_draw_pass(const Object* owner, int order, std::function<void(const Viewport&)> fn,
+                        bool takes_kept_frames) {
+    passes_.push_back({owner->id(), order, std::move(fn), takes_kept_frames});
     std::stable_sort(passes_.begin(), passes_.end(),
                      [](const Pass& a, const Pass& b) { return a.order < b.order; });
 }
@@ -113,13 +114,20 @@ void App::draw() {
     }
     const Viewport vp = viewport();
     glViewport(0, 0, vp.width, vp.height);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    // The passes keep their depth in targets of their own: the window's depth and stencil are
-    // never read, and clearing them would be a full-window fill for nothing.
-    glClear(GL_COLOR_BUFFER_BIT);
+    const bool taken = std::any_of(passes_.begin(), passes_.end(), [](const Pass& p) { return p.takes_kept_frames; });
+    window_kept_ = taken && window_->keeps_frame() && vp.width == last_drawn_.width &&
+                   vp.height == last_drawn_.height && vp.width > 0 && vp.height > 0;
+    if (!window_kept_) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        // The passes keep their depth in targets of their own: the window's depth and stencil
+        // are never read, and clearing them would be a full-window fill for nothing.
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     const auto passes = passes_;
     for (const Pass& p : passes)
         if (Object::alive(p.owner)) p.draw(vp);
+    window_kept_ = false;
+    last_drawn_ = vp;
     if (!shots.empty()) {
         const Image img = read_back();
         for (auto& s : shots)

@@ -54,8 +54,17 @@ public:
     // One iteration of the loop (tests drive it directly).
     void iterate();
 
-    // `draw(viewport)` runs every drawn frame in ascending `order`, while `owner` lives.
-    void add_draw_pass(const Object* owner, int order, std::function<void(const Viewport&)> draw);
+    // `draw(viewport)` runs every drawn frame in ascending `order`, while `owner` lives. A pass that
+    // `takes_kept_frames` fills the window itself (or clears it) whenever `window_kept()` is true:
+    // while one lives and the window keeps its frames, frames begin on the last frame's pixels
+    // instead of a cleared window.
+    void add_draw_pass(const Object* owner, int order, std::function<void(const Viewport&)> draw,
+                       bool takes_kept_frames = false);
+    // During a frame's passes: the window still shows the last frame, and nothing has been
+    // cleared or drawn on it yet.
+    bool window_kept() const { return window_kept_; }
+    // A pass that draws on the window says so; later passes no longer find the last frame there.
+    void window_drawn() { window_kept_ = false; }
     // After the next frame has been drawn, `done` gets the frame as an image (empty without a
     // window).
     void request_screenshot(const Object* owner, std::function<void(const Image&)> done);
@@ -75,6 +84,7 @@ private:
         ObjectId owner;
         int order;
         std::function<void(const Viewport&)> draw;
+        bool takes_kept_frames = false;
     };
     struct ShotRequest {
         ObjectId owner;
@@ -86,6 +96,8 @@ private:
     std::unique_ptr<Window> window_;
     std::vector<Pass> passes_;
     std::vector<ShotRequest> shots_;
+    bool window_kept_ = false;
+    Viewport last_drawn_{};  // the size of the frame the window shows; 0 x 0 before the first
     double fps_ = 0.0;
     double fps_time_ = 0.0;
     int fps_frames_ = 0;

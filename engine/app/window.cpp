@@ -1,12 +1,29 @@
 #include "engine/app/window.h"
 
 #include <SDL2/SDL.h>
+#include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
 #include "engine/core/log.h"
 #include "engine/os/env.h"
 
 namespace zd {
+namespace {
+
+// Asks the driver to keep the back buffer's pixels over a swap. Only EGL can be asked; under
+// GLX the contents after a swap are undefined and every frame is drawn whole.
+bool keep_back_buffer() {
+    if (!epoxy_has_egl()) return false;
+    if (eglGetCurrentContext() == EGL_NO_CONTEXT) return false;
+    const EGLDisplay display = eglGetCurrentDisplay();
+    const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    if (surface == EGL_NO_SURFACE || !eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED))
+        return false;
+    EGLint behaviour = 0;
+    return eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED;
+}
+
+}  // namespace
 
 Window::~Window() {
     if (cursor_) SDL_FreeCursor(cursor_);
@@ -35,8 +52,19 @@ bool Window::open(const std::string& title, int width, int height) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                               height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const auto create = [&] {
+        return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    };
+    // On X11 the context comes through EGL where the system has it (it can keep the frame over a
+    // swap), else through GLX.
+    const bool x11 = chosen == "x11";
+    if (x11) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    window_ = create();
+    if (!window_ && x11) {
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+        window_ = create();
+    }
     if (!window_) {
         logf("Could not open the window: {}", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -52,6 +80,7 @@ bool Window::open(const std::string& title, int width, int height) {
     }
     SDL_GL_MakeCurrent(window_, context_);
     SDL_GL_SetSwapInterval(1);
+    keeps_frame_ = keep_back_buffer();
     return true;
 }
 

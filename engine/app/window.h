@@ -18,6 +18,9 @@ public:
     bool open(const std::string& title, int width, int height);
     bool is_open() const { return window_ != nullptr; }
     void swap();
+    // Whether a swap leaves the frame just shown in the back buffer, so the next frame need only
+    // redraw what changed (the driver keeps it when asked through EGL).
+    bool keeps_frame() const { return keeps_frame_; }
 
     // Size of the drawable area in pixels.
     int width() const;
@@ -38,6 +41,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     SDL_Cursor* cursor_ = nullptr;
+    bool keeps_frame_ = false;
 };
 
 }  // namespace zd

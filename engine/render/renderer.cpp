@@ -70,6 +70,7 @@ void Renderer::draw(const Viewport& vp) {
     const RenderSettings s = sane(settings);
     const RenderList list = gather(tree()->root(), camera, static_cast<float>(vp.width) / vp.height);
     stats_ = gl_->draw_frame(list, s, vp.width, vp.height, tree()->real_time());
+    if (App* app = App::current()) app->window_drawn();
 }
 
 RenderList Renderer::off_screen_list(Node* root, const Camera3D* camera, int width, int height,

@@ -94,6 +94,7 @@ public:
     float text_width(std::string_view text, int size) { return font_.width(text, size); }
     FontMetrics metrics(int size) { return font_.metrics(size); }
     Font& font() { return font_; }
+    const Font& font() const { return font_; }
 
     const std::vector<UiVertex>& vertices() const { return verts_; }
     const std::vector<std::uint32_t>& indices() const { return indices_; }

@@ -118,6 +118,26 @@ PixelBox pixel_box(glm::vec2 lo, glm::vec2 hi, glm::ivec2 viewport) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// The damage tiles that the triangles of indices [i0, i1) touch, each once, ascending.
+std::vector<std::uint32_t> footprint(const Canvas& canvas, std::size_t i0, std::size_t i1, glm::ivec2 viewport,
+                                     int cols) {
+    constexpr int TILE = LayerCache::Damage::TILE;
+    const std::vector<UiVertex>& verts = canvas.vertices();
+    const std::vector<std::uint32_t>& idx = canvas.indices();
+    std::vector<std::uint32_t> tiles;
+    for (std::size_t i = i0; i + 2 < i1; i += 3) {
+        const glm::vec2 pa = verts[idx[i]].pos, pb = verts[idx[i + 1]].pos, pc = verts[idx[i + 2]].pos;
+        const PixelBox b = pixel_box(glm::min(pa, glm::min(pb, pc)), glm::max(pa, glm::max(pb, pc)), viewport);
+        if (b.empty()) continue;
+        for (int ty = b.y / TILE; ty <= (b.y + b.h - 1) / TILE; ++ty)
+            for (int tx = b.x / TILE; tx <= (b.x + b.w - 1) / TILE; ++tx)
+                tiles.push_back(static_cast<std::uint32_t>(ty * cols + tx));
+    }
+    std::sort(tiles.begin(), tiles.end());
+    tiles.erase(std::unique(tiles.begin(), tiles.end()), tiles.end());
+    return tiles;
+}
+
 bool overlap(const PixelBox& a, const PixelBox& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
@@ -145,9 +165,27 @@ void add_area(std::vector<PixelBox>& areas, PixelBox b) {
 
 }  // namespace
 
+bool LayerCache::Damage::any() const {
+    return all || std::find(tiles.begin(), tiles.end(), 1) != tiles.end();
+}
+
+void LayerCache::mark(const std::vector<std::uint32_t>& tiles) {
+    for (std::uint32_t t : tiles)
+        if (t < damage_.tiles.size()) damage_.tiles[t] = 1;
+}
+
 const std::vector<LayerCache::Step>& LayerCache::plan(const Canvas& canvas, glm::ivec2 viewport) {
     steps_.clear();
     seen_next_.clear();
+    constexpr int TILE = Damage::TILE;
+    const int cols = std::max(0, (viewport.x + TILE - 1) / TILE), rows = std::max(0, (viewport.y + TILE - 1) / TILE);
+    damage_.all = invalid_ || viewport != viewport_;
+    invalid_ = false;
+    viewport_ = viewport;
+    damage_.cols = cols;
+    damage_.rows = rows;
+    damage_.tiles.assign(static_cast<std::size_t>(cols) * rows, 0);
+    std::uint64_t layout = mix(0, 1);
     const std::vector<CanvasPart>& parts = canvas.parts();
     const std::size_t index_count = canvas.indices().size();
     const std::size_t vertex_count = canvas.vertices().size();
@@ -157,8 +195,31 @@ const std::vector<LayerCache::Step>& LayerCache::plan(const Canvas& canvas, glm:
     std::vector<bool> still;
     infos.reserve(parts.size() + 1);
     const std::size_t lead = parts.empty() ? index_count : parts.front().first_index;
+    // A part that changed damages where it was and where it is; one that is gone, where it was.
+    std::vector<Key> order;
+    std::vector<bool> kept_before;
+    const auto see = [&](const Key& key, const PartInfo& p) {
+        Seen now{p.hash, 0, cols, {}};
+        auto it = seen_.find(key);
+        if (it != seen_.end() && it->second.hash == p.hash) {
+            now.still = std::min(it->second.still + 1, SETTLE_FRAMES);
+            if (it->second.cols == cols) now.tiles = std::move(it->second.tiles);
+        }
+        if (now.tiles.empty()) now.tiles = footprint(canvas, p.first_index, p.end_index, viewport, cols);
+        if (it == seen_.end() || it->second.hash != p.hash) {
+            if (it != seen_.end()) mark(it->second.tiles);
+            mark(now.tiles);
+        }
+        order.push_back(key);
+        kept_before.push_back(it != seen_.end());
+        if (it != seen_.end()) seen_.erase(it);
+        const int settled = now.still;
+        if (!seen_next_.emplace(key, std::move(now)).second) damage_.all = true;  // one owner's slot twice
+        return settled;
+    };
     if (lead > 0) {
         infos.push_back(describe(canvas, 0, parts.empty() ? vertex_count : parts.front().first_vertex, 0, lead, batch));
+        see(Key{nullptr, -1}, infos.back());
         still.push_back(false);
     }
     for (std::size_t k = 0; k < parts.size(); ++k) {
@@ -167,14 +228,20 @@ const std::vector<LayerCache::Step>& LayerCache::plan(const Canvas& canvas, glm:
         if (i1 == parts[k].first_index) continue;
         const std::size_t v1 = last ? vertex_count : parts[k + 1].first_vertex;
         PartInfo p = describe(canvas, parts[k].first_vertex, v1, parts[k].first_index, i1, batch);
-        const Key key{parts[k].owner, parts[k].slot};
-        Seen now{p.hash, 0};
-        if (auto it = seen_.find(key); it != seen_.end() && it->second.hash == p.hash)
-            now.still = std::min(it->second.still + 1, SETTLE_FRAMES);
-        seen_next_[key] = now;
-        still.push_back(!p.live && now.still >= SETTLE_FRAMES);
+        const int settled = see(Key{parts[k].owner, parts[k].slot}, p);
+        still.push_back(!p.live && settled >= SETTLE_FRAMES);
         infos.push_back(p);
     }
+    for (const auto& [_, gone] : seen_) mark(gone.tiles);
+    // Parts that stayed must keep their order: else what lies over what changed unseen.
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < order.size() && !damage_.all; ++i) {
+        if (!kept_before[i]) continue;
+        while (next < order_.size() && !seen_next_.contains(order_[next])) ++next;
+        if (next == order_.size() || !(order_[next] == order[i])) damage_.all = true;
+        ++next;
+    }
+    order_ = std::move(order);
     std::swap(seen_, seen_next_);
 
     // Under an opaque rectangle over the whole window nothing shows: the window is cleared to its
@@ -224,6 +291,12 @@ const std::vector<LayerCache::Step>& LayerCache::plan(const Canvas& canvas, glm:
             steps_.push_back(s);
         k = e;
     }
+    // A picture kept or let go changes how its parts are blended (to the last bit): such a frame,
+    // or one with its parts in another order, is drawn whole.
+    layout = mix(layout, clear_color_ ? 1 : 2);
+    for (const Step& s : steps_) layout = mix(layout, s.band ? s.signature : 0x5eedull);
+    if (layout != layout_) damage_.all = true;
+    layout_ = layout;
     return steps_;
 }
 

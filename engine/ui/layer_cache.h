@@ -39,9 +39,23 @@ public:
         std::uint64_t signature = 0;  // band: names its content (the same content, the same name)
     };
 
+    // Where this frame's drawing may differ from the last frame's: squares of TILE pixels of the
+    // window, row by row. `all` when that cannot be told (the first frame, a new window size, a
+    // change of stacking or of the kept pictures).
+    struct Damage {
+        static constexpr int TILE = 16;
+        bool all = true;
+        int cols = 0, rows = 0;
+        std::vector<std::uint8_t> tiles;  // cols x rows, 1 where the drawing changed
+        bool any() const;
+    };
+
     // The steps of this frame's drawing in `canvas` (stream order) in a window of `viewport` pixels.
     const std::vector<Step>& plan(const Canvas& canvas, glm::ivec2 viewport);
     const std::vector<Step>& steps() const { return steps_; }
+    const Damage& damage() const { return damage_; }
+    // The next frame's damage is the whole window (what was shown is no longer known).
+    void invalidate() { invalid_ = true; }
     // When set, the frame's steps begin with the window cleared to this colour.
     const std::optional<Color>& clear_color() const { return clear_color_; }
 
@@ -59,11 +73,19 @@ private:
     struct Seen {
         std::uint64_t hash = 0;
         int still = 0;  // frames in a row it was the same
+        int cols = 0;   // of the grid `tiles` was found on
+        std::vector<std::uint32_t> tiles;  // of the damage grid its triangles touch
     };
+    void mark(const std::vector<std::uint32_t>& tiles);
 
     std::unordered_map<Key, Seen, KeyHash> seen_, seen_next_;
     std::vector<Step> steps_;
     std::optional<Color> clear_color_;
+    Damage damage_;
+    glm::ivec2 viewport_{0, 0};
+    std::vector<Key> order_;    // of the parts, the last frame
+    std::uint64_t layout_ = 0;  // names the steps and whether the frame began with a clear
+    bool invalid_ = true;
 };
 
 }  // namespace zd::ui

@@ -2,7 +2,8 @@
 // An image that interface elements draw. Its pixels may be replaced at any time (a portrait
 // filled in once rendered): everything drawing the texture shows the new pixels next frame.
 // Instead of pixels it can name a picture the renderer keeps on the graphics card (a live 3D
-// preview redrawn every frame), which is drawn as it stands, without any upload.
+// preview), which is drawn as it stands, without any upload; whoever draws into that picture
+// names it again each time, so the interface knows to show it anew.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -35,15 +36,17 @@ public:
         opaque_ = false;
         ++version_;
     }
-    // A texture name from `Renderer::render_to_picture` (rows bottom first), 0 for none.
-    // `opaque`: the picture covers every pixel (a scene with a background), so it is laid over
-    // what is beneath without blending, unless it is drawn faded.
+    // A texture name from `Renderer::render_to_picture` (rows bottom first), 0 for none: set
+    // after every time the picture is drawn to. `opaque`: the picture covers every pixel (a scene
+    // with a background), so it is laid over what is beneath without blending, unless it is
+    // drawn faded.
     void set_gpu_picture(unsigned name, int width, int height, bool opaque = false) {
         image_ = {};
         gpu_picture_ = name;
         gpu_width_ = width;
         gpu_height_ = height;
         opaque_ = opaque;
+        ++version_;
     }
     unsigned gpu_picture() const { return gpu_picture_; }
     bool opaque() const { return gpu_picture_ != 0 && opaque_; }

@@ -98,27 +98,62 @@ struct BandPicture {
     }
 };
 
-// What the renderer keeps of a layer between frames.
+// What the renderer keeps of a layer between frames: its drawing (with the bands' quads after
+// its own vertices) and the pictures of its bands.
 struct LayerState {
+    Canvas canvas;
     LayerCache cache;
     std::unordered_map<std::uint64_t, BandPicture> bands;  // by signature
+    std::vector<UiVertex> quads;
+    std::vector<std::uint32_t> quad_indices;
+    GLuint vao = 0, vbo = 0, ibo = 0;
     bool seen = false;
 
     ~LayerState() {
         for (auto& [_, b] : bands) b.release();
+        if (vbo) glDeleteBuffers(1, &vbo);
+        if (ibo) glDeleteBuffers(1, &ibo);
+        if (vao) glDeleteVertexArrays(1, &vao);
     }
 };
+
+// Makes `vao` read UiVertex from `vbo`, with indices from `ibo`.
+void vertex_layout(GLuint& vao, GLuint& vbo, GLuint& ibo) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);  // kept by the vertex array
+    const auto attr = [](GLuint i, int n, std::size_t off) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, n, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(off));
+    };
+    attr(0, 2, offsetof(UiVertex, pos));
+    attr(1, 2, offsetof(UiVertex, uv));
+    attr(2, 4, offsetof(UiVertex, color));
+}
+
+template <typename T>
+void upload(GLenum target, const std::vector<T>& first, const std::vector<T>& second) {
+    const auto a = static_cast<GLsizeiptr>(first.size() * sizeof(T));
+    const auto b = static_cast<GLsizeiptr>(second.size() * sizeof(T));
+    glBufferData(target, a + b, nullptr, GL_STREAM_DRAW);
+    if (a > 0) glBufferSubData(target, 0, a, first.data());
+    if (b > 0) glBufferSubData(target, a, b, second.data());
+}
 
 struct UiRenderer::Gl {
     GlProgram program, plain;
     GlProgram* current = nullptr;
     glm::vec2 origin{0.0f}, screen{1.0f};  // of the target being drawn to
     GLuint vao = 0, vbo = 0, ibo = 0, atlas = 0, blank = 0;
+    bool has_stencil = false;  // the window's
     std::uint64_t atlas_version = 0;
     std::unordered_map<const Texture*, GlTexture> textures;
     std::unordered_map<const CanvasLayer*, std::unique_ptr<LayerState>> layers;
-    std::vector<UiVertex> quads;         // the bands' pictures of the layer being drawn
-    std::vector<std::uint32_t> quad_indices;
+    std::vector<UiVertex> mask;  // the squares of the window redrawn this frame (vao, vbo, ibo)
+    std::vector<std::uint32_t> mask_indices;
 
     ~Gl() {
         layers.clear();
@@ -136,20 +171,13 @@ struct UiRenderer::Gl {
         program.use();
         glUniform1i(program.loc("u_texture"), 0);
         if (!plain.build(VS, PLAIN_FS, error)) logf("The interface's plain shader did not build: {}", error);
-        glGenVertexArrays(1, &vao);
-        glGenBuffers(1, &vbo);
-        glGenBuffers(1, &ibo);
-        glBindVertexArray(vao);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);  // kept by the vertex array
-        const auto attr = [](GLuint i, int n, std::size_t off) {
-            glEnableVertexAttribArray(i);
-            glVertexAttribPointer(i, n, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(off));
-        };
-        attr(0, 2, offsetof(UiVertex, pos));
-        attr(1, 2, offsetof(UiVertex, uv));
-        attr(2, 4, offsetof(UiVertex, color));
+        vertex_layout(vao, vbo, ibo);
         glBindVertexArray(0);
+        // Redrawing only what changed keeps the rest of the window out by its stencil.
+        GLint bits = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &bits);
+        has_stencil = bits > 0;
         // Glyphs are drawn at their rasterised size on whole pixels: texel for pixel.
         glGenTextures(1, &atlas);
         glBindTexture(GL_TEXTURE_2D, atlas);
@@ -182,14 +210,16 @@ struct UiRenderer::Gl {
         glUniform2f(p.loc("u_screen"), screen.x, screen.y);
     }
 
-    void upload_atlas(const Font& font) {
-        if (font.atlas_version() == atlas_version) return;
+    // Whether the atlas changed.
+    bool upload_atlas(const Font& font) {
+        if (font.atlas_version() == atlas_version) return false;
         atlas_version = font.atlas_version();
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, atlas);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::ATLAS_SIZE, Font::ATLAS_SIZE, 0, GL_RED, GL_UNSIGNED_BYTE,
                      font.atlas().data());
+        return true;
     }
 
     GLuint texture_of(const TexturePtr& tex) {
@@ -245,7 +275,7 @@ void UiRenderer::enter_tree() {
     App* app = App::current();
     if (registered_ || !app || app->headless()) return;
     registered_ = true;
-    app->add_draw_pass(this, DRAW_ORDER, [this](const Viewport& vp) { draw(vp); });
+    app->add_draw_pass(this, DRAW_ORDER, [this](const Viewport& vp) { draw(vp); }, true);
 }
 
 void UiRenderer::draw(const Viewport& vp) {
@@ -253,12 +283,22 @@ void UiRenderer::draw(const Viewport& vp) {
         gl_ = std::make_unique<Gl>();
         gl_->init();
     }
+    App* app = App::current();
+    const bool kept = app && app->window_kept();
     Gui* gui = Gui::current();
     draw_calls_ = 0;
     vertex_count_ = 0;
     band_count_ = 0;
     bands_drawn_ = 0;
-    if (!gui) return;
+    redrawn_share_ = 1.0;
+    if (!gui) {
+        if (kept) {
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        last_base_ = nullptr;
+        return;
+    }
     gui->update_layout();
     // Whatever the 3D passes left bound or switched on, the interface covers the window.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -266,41 +306,159 @@ void UiRenderer::draw(const Viewport& vp) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl_->set_target({0.0f, 0.0f}, {vp.width, vp.height});
     glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(gl_->vao);
-    glBindBuffer(GL_ARRAY_BUFFER, gl_->vbo);
+    const glm::ivec2 viewport{vp.width, vp.height};
     const float scale = gui->content_scale();
     for (auto& [_, state] : gl_->layers) state->seen = false;
+    // Every layer is planned before any is drawn: what changed in any of them decides what the
+    // frame redraws. Layers under one that covers the window are not drawn at all.
+    std::vector<std::pair<const CanvasLayer*, LayerState*>> drawn;
+    bool atlas_changed = false;
     for (CanvasLayer* layer : gui->layers()) {
-        canvas_.clear();
-        canvas_.push_transform({0, 0}, scale);
-        paint_layer(layer, canvas_);
         std::unique_ptr<LayerState>& state = gl_->layers[layer];
-        if (!state) state = std::make_unique<LayerState>();
+        if (!state) {
+            state = std::make_unique<LayerState>();
+            vertex_layout(state->vao, state->vbo, state->ibo);
+        }
         state->seen = true;
-        if (canvas_.vertices().empty()) continue;
-        gl_->upload_atlas(canvas_.font());
-        draw_layer(*state, {vp.width, vp.height});
-        vertex_count_ += canvas_.vertices().size();
+        Canvas& canvas = state->canvas;
+        canvas.clear();
+        canvas.push_transform({0, 0}, scale);
+        paint_layer(layer, canvas);
+        if (canvas.vertices().empty()) continue;
+        atlas_changed |= gl_->upload_atlas(canvas.font());
+        prepare_layer(*state, viewport);
+        if (state->cache.clear_color()) drawn.clear();
+        drawn.emplace_back(layer, state.get());
+        vertex_count_ += canvas.vertices().size();
     }
     std::erase_if(gl_->layers, [](const auto& entry) { return !entry.second->seen; });
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, vp.width, vp.height);
+    gl_->set_target({0.0f, 0.0f}, viewport);
+
+    // The frame begins where the last one ended when the window kept it, it was this same stack
+    // of layers over a cover, and the changes are known: then only the squares that changed are
+    // drawn again, everything in them from the cover up.
+    const CanvasLayer* base = !drawn.empty() && drawn.front().second->cache.clear_color() ? drawn.front().first : nullptr;
+    std::vector<const CanvasLayer*> stack;
+    for (const auto& [layer, _] : drawn) stack.push_back(layer);
+    std::vector<std::uint8_t> tiles;
+    bool whole = !(kept && partial_ && gl_->has_stencil && base && base == last_base_ && stack == last_stack_ && !atlas_changed);
+    int cols = 0, rows = 0;
+    if (!whole) {
+        const LayerCache::Damage& first = drawn.front().second->cache.damage();
+        cols = first.cols;
+        rows = first.rows;
+        tiles.assign(first.tiles.size(), 0);
+        for (const auto& [_, state] : drawn) {
+            const LayerCache::Damage& d = state->cache.damage();
+            if (d.all || d.tiles.size() != tiles.size()) {
+                whole = true;
+                break;
+            }
+            for (std::size_t i = 0; i < tiles.size(); ++i) tiles[i] |= d.tiles[i];
+        }
+    }
+    last_base_ = base;
+    last_stack_ = std::move(stack);
+    if (!whole) {
+        const auto changed = static_cast<std::size_t>(std::count(tiles.begin(), tiles.end(), 1));
+        // Past most of the window the mask costs more than it saves.
+        if (changed * 10 > tiles.size() * 6) whole = true;
+        redrawn_share_ = tiles.empty() ? 0.0 : static_cast<double>(changed) / static_cast<double>(tiles.size());
+        if (!whole && changed == 0) {
+            finish_frame();
+            return;  // the window shows this frame already
+        }
+    }
+    if (whole) {
+        redrawn_share_ = 1.0;
+        if (kept && !base) {  // nothing else will
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        for (const auto& [_, state] : drawn) draw_layer(*state, viewport, true);
+    } else {
+        mask_changes(tiles, cols, rows, *drawn.front().second->cache.clear_color(), viewport);
+        for (const auto& [_, state] : drawn) draw_layer(*state, viewport, false);
+        glDisable(GL_STENCIL_TEST);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    finish_frame();
+}
+
+void UiRenderer::finish_frame() {
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     gl_->release_unused();
 }
 
-void UiRenderer::draw_layer(LayerState& state, glm::ivec2 viewport) {
-    const std::vector<LayerCache::Step>& steps = state.cache.plan(canvas_, viewport);
+void UiRenderer::mask_changes(const std::vector<std::uint8_t>& tiles, int cols, int rows, const Color& clear,
+                              glm::ivec2 viewport) {
+    // A quad for each run of changed squares along a row, in the cover's colour: it clears them
+    // and marks them in the stencil, which keeps everything drawn after within them.
+    constexpr int TILE = LayerCache::Damage::TILE;
+    std::vector<UiVertex>& quads = gl_->mask;
+    std::vector<std::uint32_t>& indices = gl_->mask_indices;
+    quads.clear();
+    indices.clear();
+    const Color c{clear.r, clear.g, clear.b, 1.0f};
+    const glm::vec2 white = Font::default_font().white_uv();
+    int x0 = viewport.x, y0 = viewport.y, x1 = 0, y1 = 0;
+    for (int ty = 0; ty < rows; ++ty)
+        for (int tx = 0; tx < cols;) {
+            if (!tiles[static_cast<std::size_t>(ty) * cols + tx]) {
+                ++tx;
+                continue;
+            }
+            const int from = tx;
+            while (tx < cols && tiles[static_cast<std::size_t>(ty) * cols + tx]) ++tx;
+            const glm::vec2 a{from * TILE, ty * TILE};
+            const glm::vec2 b{std::min(tx * TILE, viewport.x), std::min((ty + 1) * TILE, viewport.y)};
+            x0 = std::min(x0, static_cast<int>(a.x));
+            y0 = std::min(y0, static_cast<int>(a.y));
+            x1 = std::max(x1, static_cast<int>(b.x));
+            y1 = std::max(y1, static_cast<int>(b.y));
+            const auto i = static_cast<std::uint32_t>(quads.size());
+            quads.insert(quads.end(), {{a, white, c}, {{b.x, a.y}, white, c}, {b, white, c}, {{a.x, b.y}, white, c}});
+            indices.insert(indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
+        }
+    glBindVertexArray(gl_->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gl_->vbo);
+    upload(GL_ARRAY_BUFFER, quads, {});
+    upload(GL_ELEMENT_ARRAY_BUFFER, indices, {});
+    // Rows count from the bottom in GL.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, viewport.y - y1, x1 - x0, y1 - y0);
+    glStencilMask(0xff);
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 1, 0xff);
+    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+    glDisable(GL_BLEND);
+    gl_->use(true);
+    draw_indices(0, indices.size());
+    glEnable(GL_BLEND);
+    glStencilFunc(GL_EQUAL, 1, 0xff);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+void UiRenderer::prepare_layer(LayerState& state, glm::ivec2 viewport) {
+    drawing_ = &state.canvas;
+    const Canvas& canvas = state.canvas;
+    const std::vector<LayerCache::Step>& steps = state.cache.plan(canvas, viewport);
     // One quad a band, after the layer's own vertices: its picture, rows bottom first.
-    std::vector<UiVertex>& quads = gl_->quads;
-    std::vector<std::uint32_t>& quad_indices = gl_->quad_indices;
+    std::vector<UiVertex>& quads = state.quads;
+    std::vector<std::uint32_t>& quad_indices = state.quad_indices;
     quads.clear();
     quad_indices.clear();
-    const auto base = static_cast<std::uint32_t>(canvas_.vertices().size());
+    const auto base = static_cast<std::uint32_t>(canvas.vertices().size());
     const Color white{1, 1, 1, 1};
     for (const LayerCache::Step& s : steps) {
         if (!s.band) continue;
@@ -317,19 +475,12 @@ void UiRenderer::draw_layer(LayerState& state, glm::ivec2 viewport) {
             quad_indices.insert(quad_indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
         }
     }
-    const auto upload = [](GLenum target, const auto& first, const auto& second) {
-        using T = typename std::decay_t<decltype(first)>::value_type;
-        const auto a = static_cast<GLsizeiptr>(first.size() * sizeof(T));
-        const auto b = static_cast<GLsizeiptr>(second.size() * sizeof(T));
-        glBufferData(target, a + b, nullptr, GL_STREAM_DRAW);
-        glBufferSubData(target, 0, a, first.data());
-        if (b > 0) glBufferSubData(target, a, b, second.data());
-    };
-    upload(GL_ARRAY_BUFFER, canvas_.vertices(), quads);
-    upload(GL_ELEMENT_ARRAY_BUFFER, canvas_.indices(), quad_indices);
+    glBindVertexArray(state.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, state.vbo);
+    upload(GL_ARRAY_BUFFER, canvas.vertices(), quads);
+    upload(GL_ELEMENT_ARRAY_BUFFER, canvas.indices(), quad_indices);
 
     // Pictures of the bands that are new this frame; the rest are kept from earlier frames.
-    bool drew_off_screen = false;
     for (const LayerCache::Step& s : steps) {
         if (!s.band) continue;
         ++band_count_;
@@ -347,35 +498,6 @@ void UiRenderer::draw_layer(LayerState& state, glm::ivec2 viewport) {
         glClear(GL_COLOR_BUFFER_BIT);
         glClearColor(clear[0], clear[1], clear[2], clear[3]);
         draw_range(s.first_index, s.end_index);
-        drew_off_screen = true;
-    }
-    if (drew_off_screen) glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, viewport.x, viewport.y);
-    if (const std::optional<Color>& c = state.cache.clear_color()) {
-        GLfloat kept[4];
-        glGetFloatv(GL_COLOR_CLEAR_VALUE, kept);
-        glClearColor(c->r, c->g, c->b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glClearColor(kept[0], kept[1], kept[2], kept[3]);
-    }
-    gl_->set_target({0.0f, 0.0f}, viewport);
-
-    std::size_t quad = 0;
-    for (const LayerCache::Step& s : steps) {
-        if (!s.band) {
-            draw_range(s.first_index, s.end_index);
-            continue;
-        }
-        const BandPicture& pic = state.bands[s.signature];
-        gl_->use(false);
-        // The picture holds colour already multiplied by its coverage.
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glBindTexture(GL_TEXTURE_2D, pic.tex);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(6 * s.areas.size()), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>((canvas_.indices().size() + 6 * quad) * sizeof(std::uint32_t)));
-        quad += s.areas.size();
-        ++draw_calls_;
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
     for (auto it = state.bands.begin(); it != state.bands.end();) {
         if (it->second.used) {
@@ -388,8 +510,39 @@ void UiRenderer::draw_layer(LayerState& state, glm::ivec2 viewport) {
     }
 }
 
+void UiRenderer::draw_layer(LayerState& state, glm::ivec2 viewport, bool clear) {
+    drawing_ = &state.canvas;
+    const std::vector<LayerCache::Step>& steps = state.cache.steps();
+    glBindVertexArray(state.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, state.vbo);
+    const std::optional<Color>& c = state.cache.clear_color();
+    if (clear && c) {
+        GLfloat kept[4];
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, kept);
+        glClearColor(c->r, c->g, c->b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(kept[0], kept[1], kept[2], kept[3]);
+    }
+    gl_->set_target({0.0f, 0.0f}, viewport);
+    std::size_t quad = 0;
+    for (const LayerCache::Step& s : steps) {
+        if (!s.band) {
+            draw_range(s.first_index, s.end_index);
+            continue;
+        }
+        const BandPicture& pic = state.bands[s.signature];
+        gl_->use(false);
+        // The picture holds colour already multiplied by its coverage.
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindTexture(GL_TEXTURE_2D, pic.tex);
+        draw_indices(state.canvas.indices().size() + 6 * quad, state.canvas.indices().size() + 6 * (quad + s.areas.size()));
+        quad += s.areas.size();
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+}
+
 void UiRenderer::draw_range(std::size_t first, std::size_t end) {
-    const std::vector<DrawBatch>& batches = canvas_.batches();
+    const std::vector<DrawBatch>& batches = drawing_->batches();
     auto b = std::upper_bound(batches.begin(), batches.end(), first,
                               [](std::size_t i, const DrawBatch& d) { return i < d.first + d.count; });
     for (; b != batches.end() && b->first < end; ++b) {
@@ -411,9 +564,9 @@ void UiRenderer::draw_range(std::size_t first, std::size_t end) {
 
 void UiRenderer::draw_atlas_range(std::size_t first, std::size_t end) {
     // Runs of glyphs and of plain shapes (every corner on the atlas's white texel), in order.
-    const std::vector<std::uint32_t>& idx = canvas_.indices();
-    const std::vector<UiVertex>& verts = canvas_.vertices();
-    const glm::vec2 white = canvas_.font().white_uv();
+    const std::vector<std::uint32_t>& idx = drawing_->indices();
+    const std::vector<UiVertex>& verts = drawing_->vertices();
+    const glm::vec2 white = drawing_->font().white_uv();
     using Run = AtlasRun;
     std::vector<Run>& runs = runs_;
     runs.clear();
@@ -455,8 +608,8 @@ void UiRenderer::draw_indices(std::size_t first, std::size_t end) {
 }
 
 bool UiRenderer::unfaded(std::size_t first, std::size_t end) const {
-    const std::vector<std::uint32_t>& idx = canvas_.indices();
-    const std::vector<UiVertex>& verts = canvas_.vertices();
+    const std::vector<std::uint32_t>& idx = drawing_->indices();
+    const std::vector<UiVertex>& verts = drawing_->vertices();
     for (std::size_t i = first; i < end; ++i)
         if (verts[idx[i]].color.a < 1.0f) return false;
     return true;

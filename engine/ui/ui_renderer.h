@@ -18,6 +18,7 @@ struct Viewport;
 namespace zd::ui {
 
 struct LayerState;
+class CanvasLayer;
 
 class UiRenderer : public Node {
 public:
@@ -33,11 +34,23 @@ public:
     // Bands drawn from kept pictures in the last frame, and how many of them were new.
     int band_count() const { return band_count_; }
     int bands_drawn() const { return bands_drawn_; }
+    // The share of the window the last frame drew again: 1 when it drew all of it, less when the
+    // window kept the frame before and only what changed was drawn over it.
+    double redrawn_share() const { return redrawn_share_; }
+    // Whether frames may redraw only what changed (on by default; off draws every frame whole).
+    void set_partial_redraw(bool on) { partial_ = on; }
 
 private:
     struct Gl;
     void draw(const Viewport& vp);
-    void draw_layer(LayerState& state, glm::ivec2 viewport);
+    // Plans the layer's drawing, uploads it and makes the pictures of its new bands.
+    void prepare_layer(LayerState& state, glm::ivec2 viewport);
+    // Draws the planned layer on the window, beginning with its clear when `clear`.
+    void draw_layer(LayerState& state, glm::ivec2 viewport, bool clear);
+    // Clears the changed squares to the cover's colour and lets later drawing reach only them.
+    void mask_changes(const std::vector<std::uint8_t>& tiles, int cols, int rows, const Color& clear,
+                      glm::ivec2 viewport);
+    void finish_frame();
     // Draws indices [first, end) of the canvas, one call per image they use.
     void draw_range(std::size_t first, std::size_t end);
     // Draws indices [first, end) of the glyph atlas's batch: plain shapes without the atlas.
@@ -46,7 +59,7 @@ private:
     // Whether every vertex that indices [first, end) use is fully opaque.
     bool unfaded(std::size_t first, std::size_t end) const;
     std::unique_ptr<Gl> gl_;
-    Canvas canvas_;
+    const Canvas* drawing_ = nullptr;  // the layer being drawn
     // Of draw_atlas_range: indices [first, end), whether plain, their pixels.
     struct AtlasRun {
         std::size_t first, end;
@@ -57,6 +70,11 @@ private:
     int draw_calls_ = 0;
     std::size_t vertex_count_ = 0;
     int band_count_ = 0, bands_drawn_ = 0;
+    double redrawn_share_ = 1.0;
+    bool partial_ = true;
+    // The covering layer and the layers drawn over it in the last frame.
+    const CanvasLayer* last_base_ = nullptr;
+    std::vector<const CanvasLayer*> last_stack_;
     bool registered_ = false;
 };
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 namespace zd::ui {
@@ -171,6 +172,79 @@ TEST(LayerCacheTest, AnOpaqueRectangleOverTheWindowClearsItAndHidesWhatCameBefor
         EXPECT_FALSE(cache.clear_color().has_value()) << a;
         EXPECT_EQ(cache.steps()[0].first_index, 0u);
     }
+}
+
+}  // namespace
+}  // namespace zd::ui
+
+namespace zd::ui {
+namespace {
+
+bool damaged(const LayerCache::Damage& d, glm::vec2 p) {
+    const int tx = static_cast<int>(p.x) / LayerCache::Damage::TILE, ty = static_cast<int>(p.y) / LayerCache::Damage::TILE;
+    return d.all || d.tiles[static_cast<std::size_t>(ty) * d.cols + tx] != 0;
+}
+
+TEST(LayerCacheTest, DamageIsWhereAPartWasAndIsAfterItChanged) {
+    LayerCache cache;
+    Canvas canvas;
+    Frame f;
+    paint(canvas, f);
+    cache.plan(canvas, WINDOW);
+    EXPECT_TRUE(cache.damage().all);  // nothing shown before
+    paint(canvas, f);
+    cache.plan(canvas, WINDOW);
+    EXPECT_FALSE(cache.damage().any());
+
+    f.middle_x = 400;  // the circle moves from x 100 to 400
+    paint(canvas, f);
+    cache.plan(canvas, WINDOW);
+    const LayerCache::Damage& d = cache.damage();
+    ASSERT_FALSE(d.all);
+    EXPECT_TRUE(damaged(d, {100, 100}));  // where it was
+    EXPECT_TRUE(damaged(d, {400, 100}));  // where it is
+    EXPECT_FALSE(damaged(d, {250, 100}));
+    EXPECT_FALSE(damaged(d, {20, 380}));  // the panel held still
+
+    f.middle = [](Canvas&) {};  // the middle part draws nothing: it is gone
+    paint(canvas, f);
+    cache.plan(canvas, WINDOW);
+    EXPECT_FALSE(cache.damage().all);
+    EXPECT_TRUE(damaged(cache.damage(), {400, 100}));
+    EXPECT_FALSE(damaged(cache.damage(), {100, 100}));
+
+    paint(canvas, f);
+    cache.plan(canvas, {1000, 700});
+    EXPECT_TRUE(cache.damage().all);  // a new window size
+    paint(canvas, f);
+    cache.plan(canvas, {1000, 700});
+    EXPECT_FALSE(cache.damage().any());
+    cache.invalidate();
+    paint(canvas, f);
+    cache.plan(canvas, {1000, 700});
+    EXPECT_TRUE(cache.damage().all);
+}
+
+TEST(LayerCacheTest, PartsThatTradePlacesDamageTheWholeWindow) {
+    static char a, b;
+    const auto draw = [](Canvas& c, bool a_first) {
+        c.clear();
+        const std::array<const char*, 2> order = a_first ? std::array<const char*, 2>{&a, &b} : std::array<const char*, 2>{&b, &a};
+        for (const char* owner : order) {
+            c.begin_part(owner);
+            c.rect({{owner == &a ? 0.0f : 50.0f, 0}, {100, 100}}, {1, 1, 1, 0.5f});
+        }
+    };
+    LayerCache cache;
+    Canvas canvas;
+    draw(canvas, true);
+    cache.plan(canvas, WINDOW);
+    draw(canvas, true);
+    cache.plan(canvas, WINDOW);
+    EXPECT_FALSE(cache.damage().any());
+    draw(canvas, false);  // the same shapes, stacked the other way
+    cache.plan(canvas, WINDOW);
+    EXPECT_TRUE(cache.damage().all);
 }
 
 }  // namespace

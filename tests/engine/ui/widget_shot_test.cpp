@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/app/app.h"
+#include "engine/app/window.h"
 #include "engine/ui/check_button.h"
 #include "engine/ui/containers.h"
 #include "engine/ui/gui.h"
@@ -309,6 +310,93 @@ TEST(WidgetShotTest, KeptPicturesLookAsDrawn) {
     EXPECT_TRUE(near(pixel(changed, 860, 320), {0.9f, 0.2f, 0.6f, 1}));
     for (int i = 0; i < 30; ++i) app.iterate();
     EXPECT_TRUE(near(pixel(take_shot(app), 860, 320), {0.9f, 0.2f, 0.6f, 1}));
+}
+
+int worst_difference(const Image& a, const Image& b) {
+    if (a.width != b.width || a.height != b.height) return 255;
+    int worst = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            for (int k = 0; k < 3; ++k) worst = std::max(worst, std::abs(a.pixel(x, y)[k] - b.pixel(x, y)[k]));
+    return worst;
+}
+
+// Where the window keeps its frame over a swap, a frame draws again only the squares where
+// something changed; whatever moved, appeared, went or was redrawn, the window must end up
+// exactly as a frame drawn whole would leave it.
+TEST(WidgetShotTest, RedrawingWhatChangedLeavesTheWindowAsIfDrawnWhole) {
+    App app(AppConfig{.width = 1280, .height = 720});
+    ASSERT_FALSE(app.headless()) << "needs a display";
+    Node* top = app.tree().root();
+    top->add<Gui>();
+    auto* renderer = top->add<UiRenderer>();
+    auto* screen = top->add<CanvasLayer>(layers::SCREENS)->add<ColorRect>();
+    screen->set_full_rect();
+    screen->color = {0.04f, 0.06f, 0.12f, 1};
+    // A still panel with text over a moving ring, a moving dot above it, and a picture that is
+    // drawn anew now and then.
+    glm::vec2 ring{300, 300}, dot{900, 500};
+    auto* under = screen->add<Control>();
+    under->set_full_rect();
+    under->on_draw = [&](Canvas& c) { c.arc(ring, 120, 0.3f, 2.8f, {0.6f, 0.3f, 1, 0.4f}, 14); };
+    auto* panel = screen->add<PanelContainer>();
+    panel->set_style("panel", flat({0.08f, 0.11f, 0.2f, 0.85f}, 12));
+    panel->set_rect({150, 150}, {420, 320});
+    auto* col = panel->add<VBox>(6.0f);
+    for (int i = 0; i < 8; ++i) col->add<Label>("A still line of the panel, number " + std::to_string(i + 1));
+    auto* over = screen->add<Control>();
+    over->set_full_rect();
+    over->on_draw = [&](Canvas& c) { c.circle(dot, 16, {1, 0.8f, 0.2f, 0.9f}); };
+    std::vector<std::uint8_t> texels(8 * 8 * 4, 255);
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 8, 8, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    auto picture = std::make_shared<Texture>();
+    picture->set_gpu_picture(name, 8, 8, true);
+    auto* view = screen->add<TextureView>(picture);
+    view->set_rect({700, 80}, {160, 160});
+    // A layer above with a note that comes and goes.
+    auto* note_layer = top->add<CanvasLayer>(layers::SCREENS + 1);
+    auto* note = note_layer->add<ColorRect>();
+    note->color = {0.9f, 0.2f, 0.3f, 0.6f};
+    note->set_rect({1000, 40}, {200, 60});
+
+    const auto compare = [&](const char* what) {
+        app.iterate();
+        const Image partial = take_shot(app);
+        renderer->set_partial_redraw(false);
+        const Image whole = take_shot(app);
+        renderer->set_partial_redraw(true);
+        ASSERT_FALSE(partial.empty());
+        EXPECT_EQ(worst_difference(partial, whole), 0) << what;
+    };
+    double least_share = 1.0;
+    for (int i = 0; i < 40; ++i) {
+        ring.x += 3;
+        dot.y -= 2;
+        if (i % 7 == 0) {
+            texels[0] = static_cast<std::uint8_t>(i * 5);
+            glBindTexture(GL_TEXTURE_2D, name);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 8, 8, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+            picture->set_gpu_picture(name, 8, 8, true);
+        }
+        app.iterate();
+        least_share = std::min(least_share, renderer->redrawn_share());
+    }
+    if (app.window()->keeps_frame()) EXPECT_LT(least_share, 0.2);  // the squares that changed, not the window
+    compare("after moving");
+    dot = {200, 650};  // a jump far away
+    compare("after a jump");
+    over->set_visible(false);
+    compare("after the dot went");
+    note_layer->set_visible(false);
+    compare("after the layer above went");
+    col->add<Label>("A line more");
+    compare("after the panel grew");
+    glDeleteTextures(1, &name);
 }
 
 // A picture that says it is opaque covers what lies beneath as it stands, even where its alpha is
