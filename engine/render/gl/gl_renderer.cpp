@@ -34,6 +34,11 @@ enum Variant : unsigned {
     V_VC_SRGB = 64,
     V_TEXTURE = 128,
     V_HAS_VERTEX = 256,
+    // What the frame has none of: the code for it is left out, since a software renderer runs
+    // every branch of a shader whatever the condition.
+    V_NO_SHADOWS = 512,
+    V_NO_SKY = 1024,
+    V_NO_FOG = 2048,
 };
 
 std::string defines_of(unsigned v, bool custom) {
@@ -47,6 +52,9 @@ std::string defines_of(unsigned v, bool custom) {
     if (v & V_VC_SRGB) d += "#define VC_SRGB\n";
     if (v & V_TEXTURE) d += "#define TEXTURE\n";
     if (v & V_HAS_VERTEX) d += "#define HAS_VERTEX\n";
+    if (v & V_NO_SHADOWS) d += "#define NO_SHADOWS\n";
+    if (v & V_NO_SKY) d += "#define NO_SKY\n";
+    if (v & V_NO_FOG) d += "#define NO_FOG\n";
     return d;
 }
 
@@ -249,6 +257,9 @@ struct GlRenderer::Impl {
                 v |= V_TEXTURE;
                 tex = cache.texture(st->albedo_texture);
             }
+            if (fu.shadow_cascades == 0) v |= V_NO_SHADOWS;
+            if (fu.sky_on == 0) v |= V_NO_SKY;
+            if (!(fu.fog.a > 0.0f)) v |= V_NO_FOG;
             prog = standard_program(v);
             if (!prog) return false;
             prog->use();

@@ -199,7 +199,9 @@ vec3 shade(Surface s) {
     vec3 c = u_ambient * s.albedo * (0.75 + 0.25 * n.y) * (1.0 - 0.6 * s.metallic);
     for (int i = 0; i < u_sun_count; ++i) {
         vec3 radiance = u_sun_color[i];
+#ifndef NO_SHADOWS
         if (i == 0) radiance *= sun_shadow(n);
+#endif
         c += light(s, n, -u_sun_dir[i], radiance);
     }
     for (int i = 0; i < u_point_count; ++i) {
@@ -229,6 +231,7 @@ void main() {
     s.normal = normalize(s.normal);
     vec3 col = shade(s) + s.emission;
 #endif
+#ifndef NO_FOG
     if (u_fog.a > 0.0) {
         float f = 1.0 - exp(-u_fog.a * length(u_camera_pos - v_world_pos));
 #ifdef BLEND_ADD
@@ -237,14 +240,17 @@ void main() {
         col = mix(col, u_fog.rgb, f);
 #endif
     }
+#endif
 #ifndef BLEND_ADD
     // A surface that gives way to the sky shows the sky's own colour there, opaque, so its edge
     // against the sky cannot be seen.
+#ifndef NO_SKY
     float sky = u_sky_on == 1 ? clamp(s.sky, 0.0, 1.0) : 0.0;
     if (sky > 0.0) {
         col = mix(col, sky_color(-view_dir), sky);
         s.alpha = mix(s.alpha, 1.0, sky);
     }
+#endif
 #endif
 #ifdef TRANSPARENT
     o_color = vec4(col, clamp(s.alpha, 0.0, 1.0));
