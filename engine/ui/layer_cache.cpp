@@ -25,21 +25,26 @@ struct PartInfo {
     bool live = false;  // shows a picture that changes without notice (a live 3D view)
     glm::vec2 lo{1e30f}, hi{-1e30f};
     float area = 0.0f;  // of its triangles, in pixels
-    // Whole pixels that its first shape, an opaque plain rectangle, covers (none when it is not),
-    // its colour, and the box and area of the rest of its shapes.
+    // Whole pixels that its first shape, an opaque rectangle, covers (none when it is not), and
+    // the box and area of the rest of its shapes. A plain one has its colour; else it is an
+    // opaque picture, laid without blending.
     glm::vec2 cover_lo{0.0f}, cover_hi{-1.0f};
+    bool cover_plain = false;
     Color cover_color;
     glm::vec2 rest_lo{1e30f}, rest_hi{-1e30f};
     float rest_area = 0.0f;
     std::size_t triangles() const { return (end_index - first_index) / 3; }
 };
 
-// Whether the part begins with an opaque plain rectangle (two triangles over four corners, one
-// opaque colour, one texel of the atlas: a solid shape's): what it covers hides what is beneath.
+// Whether the part begins with an opaque rectangle (two triangles over four corners, fully
+// opaque): a plain one (one colour, one texel of the atlas: a solid shape's) or an opaque picture
+// drawn unfaded. What it covers hides what is beneath.
 void find_cover(const Canvas& canvas, PartInfo& p, std::size_t batch) {
     const std::vector<DrawBatch>& batches = canvas.batches();
-    if (p.end_index - p.first_index < 6 || batch >= batches.size() || batches[batch].texture) return;
+    if (p.end_index - p.first_index < 6 || batch >= batches.size()) return;
     if (batches[batch].first + batches[batch].count < p.first_index + 6) return;
+    const TexturePtr& texture = batches[batch].texture;
+    if (texture && !texture->opaque()) return;
     const std::vector<std::uint32_t>& idx = canvas.indices();
     const std::vector<UiVertex>& verts = canvas.vertices();
     const std::uint32_t* t = &idx[p.first_index];
@@ -47,7 +52,7 @@ void find_cover(const Canvas& canvas, PartInfo& p, std::size_t batch) {
     const UiVertex* v[4] = {&verts[t[0]], &verts[t[1]], &verts[t[2]], &verts[t[5]]};
     glm::vec2 lo{1e30f}, hi{-1e30f};
     for (const UiVertex* x : v) {
-        if (x->color.a < 1.0f || x->uv != v[0]->uv) return;
+        if (x->color.a < 1.0f || (!texture && (x->uv != v[0]->uv || x->color != v[0]->color))) return;
         lo = glm::min(lo, x->pos);
         hi = glm::max(hi, x->pos);
     }
@@ -60,6 +65,7 @@ void find_cover(const Canvas& canvas, PartInfo& p, std::size_t batch) {
     if (std::abs(covered - (hi.x - lo.x) * (hi.y - lo.y)) > 0.01f * covered) return;
     p.cover_lo = glm::ceil(lo);
     p.cover_hi = glm::floor(hi);
+    p.cover_plain = !texture;
     p.cover_color = v[0]->color;
 }
 
@@ -169,9 +175,37 @@ bool LayerCache::Damage::any() const {
     return all || std::find(tiles.begin(), tiles.end(), 1) != tiles.end();
 }
 
+bool LayerCache::Damage::touches(const PixelBox& box) const {
+    if (all) return true;
+    if (box.empty()) return false;
+    const int x1 = std::min(cols - 1, (box.x + box.w - 1) / TILE), y1 = std::min(rows - 1, (box.y + box.h - 1) / TILE);
+    for (int ty = std::max(0, box.y / TILE); ty <= y1; ++ty)
+        for (int tx = std::max(0, box.x / TILE); tx <= x1; ++tx)
+            if (tiles[static_cast<std::size_t>(ty) * cols + tx]) return true;
+    return false;
+}
+
 void LayerCache::mark(const std::vector<std::uint32_t>& tiles) {
     for (std::uint32_t t : tiles)
         if (t < damage_.tiles.size()) damage_.tiles[t] = 1;
+}
+
+void LayerCache::unmark_under(glm::vec2 lo, glm::vec2 hi) {
+    constexpr int TILE = Damage::TILE;
+    if (!(lo.x < hi.x) || !(lo.y < hi.y)) return;
+    // Only squares wholly inside, and inside the window.
+    const int x0 = std::max(0, static_cast<int>(std::ceil(lo.x / TILE)));
+    const int y0 = std::max(0, static_cast<int>(std::ceil(lo.y / TILE)));
+    const int x1 = std::min(damage_.cols, static_cast<int>(std::floor(hi.x / TILE)));
+    const int y1 = std::min(damage_.rows, static_cast<int>(std::floor(hi.y / TILE)));
+    for (int ty = y0; ty < y1; ++ty)
+        for (int tx = x0; tx < x1; ++tx) {
+            // The last column and row may be cut by the window's edge: inside only if the cover
+            // reaches that edge.
+            if ((tx + 1) * TILE > viewport_.x && hi.x < viewport_.x) continue;
+            if ((ty + 1) * TILE > viewport_.y && hi.y < viewport_.y) continue;
+            damage_.tiles[static_cast<std::size_t>(ty) * damage_.cols + tx] = 0;
+        }
 }
 
 const std::vector<LayerCache::Step>& LayerCache::plan(const Canvas& canvas, glm::ivec2 viewport) {
@@ -209,6 +243,8 @@ const std::vector<LayerCache::Step>& LayerCache::plan(const Canvas& canvas, glm:
         if (it == seen_.end() || it->second.hash != p.hash) {
             if (it != seen_.end()) mark(it->second.tiles);
             mark(now.tiles);
+        } else {
+            unmark_under(p.cover_lo, p.cover_hi);  // what changed beneath a cover that held still is hidden
         }
         order.push_back(key);
         kept_before.push_back(it != seen_.end());
@@ -249,7 +285,9 @@ const std::vector<LayerCache::Step>& LayerCache::plan(const Canvas& canvas, glm:
     clear_color_.reset();
     for (std::size_t k = infos.size(); k-- > 0;) {
         PartInfo& p = infos[k];
-        if (p.cover_lo.x > 0 || p.cover_lo.y > 0 || p.cover_hi.x < viewport.x || p.cover_hi.y < viewport.y) continue;
+        if (!p.cover_plain || p.cover_lo.x > 0 || p.cover_lo.y > 0 || p.cover_hi.x < viewport.x ||
+            p.cover_hi.y < viewport.y)
+            continue;
         clear_color_ = p.cover_color;
         p.first_index += 6;
         p.lo = p.rest_lo;
@@ -284,10 +322,19 @@ const std::vector<LayerCache::Step>& LayerCache::plan(const Canvas& canvas, glm:
             for (const PixelBox& a : s.areas)
                 covered += PICTURE_PIXEL_COST * static_cast<float>(a.w) * static_cast<float>(a.h);
             if (covered >= cost) s.band = false;
+        } else {
+            glm::vec2 lo{1e30f}, hi{-1e30f};
+            for (std::size_t j = k; j < e; ++j) {
+                lo = glm::min(lo, infos[j].lo);
+                hi = glm::max(hi, infos[j].hi);
+            }
+            s.box = pixel_box(lo, hi, viewport);
         }
-        if (!s.band && !steps_.empty() && !steps_.back().band)
-            steps_.back().end_index = s.end_index;
-        else
+        if (!s.band && !steps_.empty() && !steps_.back().band) {
+            Step& last = steps_.back();
+            last.end_index = s.end_index;
+            last.box = last.box.empty() ? s.box : s.box.empty() ? last.box : joined(last.box, s.box);
+        } else
             steps_.push_back(s);
         k = e;
     }

@@ -34,7 +34,7 @@ public:
     struct Step {
         std::size_t first_index = 0, end_index = 0;
         bool band = false;
-        PixelBox box;                 // band: the window pixels its picture holds
+        PixelBox box;                 // the window pixels it draws in (band: those its picture holds)
         std::vector<PixelBox> areas;  // band: the parts of `box` it covers, apart from each other
         std::uint64_t signature = 0;  // band: names its content (the same content, the same name)
     };
@@ -48,6 +48,8 @@ public:
         int cols = 0, rows = 0;
         std::vector<std::uint8_t> tiles;  // cols x rows, 1 where the drawing changed
         bool any() const;
+        // Whether any square that `box` reaches changed.
+        bool touches(const PixelBox& box) const;
     };
 
     // The steps of this frame's drawing in `canvas` (stream order) in a window of `viewport` pixels.
@@ -77,6 +79,8 @@ private:
         std::vector<std::uint32_t> tiles;  // of the damage grid its triangles touch
     };
     void mark(const std::vector<std::uint32_t>& tiles);
+    // Clears the damage of the squares wholly inside the window pixels [lo, hi).
+    void unmark_under(glm::vec2 lo, glm::vec2 hi);
 
     std::unordered_map<Key, Seen, KeyHash> seen_, seen_next_;
     std::vector<Step> steps_;

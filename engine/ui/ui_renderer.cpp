@@ -347,31 +347,33 @@ void UiRenderer::draw(const Viewport& vp) {
     const CanvasLayer* base = !drawn.empty() && drawn.front().second->cache.clear_color() ? drawn.front().first : nullptr;
     std::vector<const CanvasLayer*> stack;
     for (const auto& [layer, _] : drawn) stack.push_back(layer);
-    std::vector<std::uint8_t> tiles;
-    bool whole = !(kept && partial_ && gl_->has_stencil && base && base == last_base_ && stack == last_stack_ && !atlas_changed);
-    int cols = 0, rows = 0;
+    LayerCache::Damage changed;
+    changed.all = false;
+    bool whole = !(kept && partial_ && gl_->has_stencil && base && base == last_base_ && stack == last_stack_ &&
+                   !atlas_changed);
     if (!whole) {
         const LayerCache::Damage& first = drawn.front().second->cache.damage();
-        cols = first.cols;
-        rows = first.rows;
-        tiles.assign(first.tiles.size(), 0);
+        changed.cols = first.cols;
+        changed.rows = first.rows;
+        changed.tiles.assign(first.tiles.size(), 0);
         for (const auto& [_, state] : drawn) {
             const LayerCache::Damage& d = state->cache.damage();
-            if (d.all || d.tiles.size() != tiles.size()) {
+            if (d.all || d.tiles.size() != changed.tiles.size()) {
                 whole = true;
                 break;
             }
-            for (std::size_t i = 0; i < tiles.size(); ++i) tiles[i] |= d.tiles[i];
+            for (std::size_t i = 0; i < changed.tiles.size(); ++i) changed.tiles[i] |= d.tiles[i];
         }
     }
     last_base_ = base;
     last_stack_ = std::move(stack);
     if (!whole) {
-        const auto changed = static_cast<std::size_t>(std::count(tiles.begin(), tiles.end(), 1));
+        const std::vector<std::uint8_t>& tiles = changed.tiles;
+        const auto count = static_cast<std::size_t>(std::count(tiles.begin(), tiles.end(), 1));
         // Past most of the window the mask costs more than it saves.
-        if (changed * 10 > tiles.size() * 6) whole = true;
-        redrawn_share_ = tiles.empty() ? 0.0 : static_cast<double>(changed) / static_cast<double>(tiles.size());
-        if (!whole && changed == 0) {
+        if (count * 10 > tiles.size() * 6) whole = true;
+        redrawn_share_ = tiles.empty() ? 0.0 : static_cast<double>(count) / static_cast<double>(tiles.size());
+        if (!whole && count == 0) {
             finish_frame();
             return;  // the window shows this frame already
         }
@@ -382,10 +384,10 @@ void UiRenderer::draw(const Viewport& vp) {
             glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT);
         }
-        for (const auto& [_, state] : drawn) draw_layer(*state, viewport, true);
+        for (const auto& [_, state] : drawn) draw_layer(*state, viewport, true, nullptr);
     } else {
-        mask_changes(tiles, cols, rows, *drawn.front().second->cache.clear_color(), viewport);
-        for (const auto& [_, state] : drawn) draw_layer(*state, viewport, false);
+        mask_changes(changed, *drawn.front().second->cache.clear_color(), viewport);
+        for (const auto& [_, state] : drawn) draw_layer(*state, viewport, false, &changed);
         glDisable(GL_STENCIL_TEST);
         glDisable(GL_SCISSOR_TEST);
     }
@@ -398,8 +400,9 @@ void UiRenderer::finish_frame() {
     gl_->release_unused();
 }
 
-void UiRenderer::mask_changes(const std::vector<std::uint8_t>& tiles, int cols, int rows, const Color& clear,
-                              glm::ivec2 viewport) {
+void UiRenderer::mask_changes(const LayerCache::Damage& changed, const Color& clear, glm::ivec2 viewport) {
+    const std::vector<std::uint8_t>& tiles = changed.tiles;
+    const int cols = changed.cols, rows = changed.rows;
     // A quad for each run of changed squares along a row, in the cover's colour: it clears them
     // and marks them in the stencil, which keeps everything drawn after within them.
     constexpr int TILE = LayerCache::Damage::TILE;
@@ -510,7 +513,7 @@ void UiRenderer::prepare_layer(LayerState& state, glm::ivec2 viewport) {
     }
 }
 
-void UiRenderer::draw_layer(LayerState& state, glm::ivec2 viewport, bool clear) {
+void UiRenderer::draw_layer(LayerState& state, glm::ivec2 viewport, bool clear, const LayerCache::Damage* changed) {
     drawing_ = &state.canvas;
     const std::vector<LayerCache::Step>& steps = state.cache.steps();
     glBindVertexArray(state.vao);
@@ -524,10 +527,13 @@ void UiRenderer::draw_layer(LayerState& state, glm::ivec2 viewport, bool clear) 
         glClearColor(kept[0], kept[1], kept[2], kept[3]);
     }
     gl_->set_target({0.0f, 0.0f}, viewport);
+    // Redrawing what changed, what lies wholly elsewhere is left out.
+    const auto wanted = [&](const PixelBox& box) { return !changed || changed->touches(box); };
+    const std::size_t quads_from = state.canvas.indices().size();
     std::size_t quad = 0;
     for (const LayerCache::Step& s : steps) {
         if (!s.band) {
-            draw_range(s.first_index, s.end_index);
+            if (wanted(s.box)) draw_range(s.first_index, s.end_index);
             continue;
         }
         const BandPicture& pic = state.bands[s.signature];
@@ -535,7 +541,16 @@ void UiRenderer::draw_layer(LayerState& state, glm::ivec2 viewport, bool clear) 
         // The picture holds colour already multiplied by its coverage.
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glBindTexture(GL_TEXTURE_2D, pic.tex);
-        draw_indices(state.canvas.indices().size() + 6 * quad, state.canvas.indices().size() + 6 * (quad + s.areas.size()));
+        // Its areas in runs of those wanted, a call a run.
+        for (std::size_t a = 0; a < s.areas.size();) {
+            if (!wanted(s.areas[a])) {
+                ++a;
+                continue;
+            }
+            const std::size_t from = a;
+            while (a < s.areas.size() && wanted(s.areas[a])) ++a;
+            draw_indices(quads_from + 6 * (quad + from), quads_from + 6 * (quad + a));
+        }
         quad += s.areas.size();
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }

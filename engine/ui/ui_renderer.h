@@ -9,6 +9,7 @@
 
 #include "engine/core/node.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/layer_cache.h"
 
 namespace zd {
 class App;
@@ -45,11 +46,11 @@ private:
     void draw(const Viewport& vp);
     // Plans the layer's drawing, uploads it and makes the pictures of its new bands.
     void prepare_layer(LayerState& state, glm::ivec2 viewport);
-    // Draws the planned layer on the window, beginning with its clear when `clear`.
-    void draw_layer(LayerState& state, glm::ivec2 viewport, bool clear);
+    // Draws the planned layer on the window, beginning with its clear when `clear`; with
+    // `changed`, only what reaches the squares that changed.
+    void draw_layer(LayerState& state, glm::ivec2 viewport, bool clear, const LayerCache::Damage* changed);
     // Clears the changed squares to the cover's colour and lets later drawing reach only them.
-    void mask_changes(const std::vector<std::uint8_t>& tiles, int cols, int rows, const Color& clear,
-                      glm::ivec2 viewport);
+    void mask_changes(const LayerCache::Damage& changed, const Color& clear, glm::ivec2 viewport);
     void finish_frame();
     // Draws indices [first, end) of the canvas, one call per image they use.
     void draw_range(std::size_t first, std::size_t end);

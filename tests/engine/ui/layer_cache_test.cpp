@@ -225,6 +225,31 @@ TEST(LayerCacheTest, DamageIsWhereAPartWasAndIsAfterItChanged) {
     EXPECT_TRUE(cache.damage().all);
 }
 
+TEST(LayerCacheTest, WhatChangesUnderAnOpaqueRectangleThatHoldsStillIsHidden) {
+    static char mover, cover;
+    float x = 200;
+    const auto draw = [&](Canvas& c) {
+        c.clear();
+        c.begin_part(&mover);
+        c.circle({x, 200}, 20, {1, 0, 0, 1});
+        c.begin_part(&cover);
+        c.rect({{100, 100}, {300, 300}}, {0.2f, 0.2f, 0.2f, 1});
+    };
+    LayerCache cache;
+    Canvas canvas;
+    draw(canvas);
+    cache.plan(canvas, WINDOW);
+    x = 230;
+    draw(canvas);
+    cache.plan(canvas, WINDOW);
+    EXPECT_FALSE(cache.damage().any());  // all of it under the rectangle
+    x = 390;  // now sticking out on the right
+    draw(canvas);
+    cache.plan(canvas, WINDOW);
+    EXPECT_FALSE(damaged(cache.damage(), {230, 200}));
+    EXPECT_TRUE(damaged(cache.damage(), {405, 200}));
+}
+
 TEST(LayerCacheTest, PartsThatTradePlacesDamageTheWholeWindow) {
     static char a, b;
     const auto draw = [](Canvas& c, bool a_first) {

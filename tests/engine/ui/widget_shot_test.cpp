@@ -338,7 +338,10 @@ TEST(WidgetShotTest, RedrawingWhatChangedLeavesTheWindowAsIfDrawnWhole) {
     glm::vec2 ring{300, 300}, dot{900, 500};
     auto* under = screen->add<Control>();
     under->set_full_rect();
-    under->on_draw = [&](Canvas& c) { c.arc(ring, 120, 0.3f, 2.8f, {0.6f, 0.3f, 1, 0.4f}, 14); };
+    under->on_draw = [&](Canvas& c) {
+        c.arc(ring, 120, 0.3f, 2.8f, {0.6f, 0.3f, 1, 0.4f}, 14);
+        c.circle({ring.x + 400, 160}, 40, {0.2f, 1, 0.6f, 0.8f});  // in and out under the picture
+    };
     auto* panel = screen->add<PanelContainer>();
     panel->set_style("panel", flat({0.08f, 0.11f, 0.2f, 0.85f}, 12));
     panel->set_rect({150, 150}, {420, 320});
