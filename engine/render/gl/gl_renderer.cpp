@@ -115,7 +115,8 @@ struct GlRenderer::Impl {
         bool scene_drawn = false;
     };
     std::unordered_map<const void*, Picture> pictures;
-    GlProgram depth, sky, bright, down, up, composite;
+    GlProgram depth, sky, bright, down, up;
+    std::unique_ptr<GlProgram> composites[8];  // by glow, filmic tone mapping, scene of the target's size
     GLuint empty_vao = 0;
     FrameUniforms fu;
     unsigned long long frame = 0;
@@ -145,7 +146,6 @@ struct GlRenderer::Impl {
         must(bright, glsl::FULLSCREEN_VS, glsl::BRIGHT_FS, "glow");
         must(down, glsl::FULLSCREEN_VS, glsl::DOWNSAMPLE_FS, "glow blur");
         must(up, glsl::FULLSCREEN_VS, glsl::UPSAMPLE_FS, "glow blur");
-        must(composite, glsl::FULLSCREEN_VS, glsl::COMPOSITE_FS, "tone mapping");
         glGenVertexArrays(1, &empty_vao);
     }
     ~Impl() { glDeleteVertexArrays(1, &empty_vao); }
@@ -518,6 +518,17 @@ struct GlRenderer::Impl {
         return true;
     }
 
+    GlProgram* composite_program(bool glow, bool filmic, bool same_size) {
+        std::unique_ptr<GlProgram>& p = composites[(glow ? 1 : 0) | (filmic ? 2 : 0) | (same_size ? 4 : 0)];
+        if (!p) {
+            p = std::make_unique<GlProgram>();
+            std::string err;
+            if (!p->build(glsl::FULLSCREEN_VS, glsl::composite_fragment(glow, filmic, same_size), err))
+                logf("Renderer: the tone mapping shader did not compile: {}", err);
+        }
+        return p->ok() ? p.get() : nullptr;
+    }
+
     void composite_pass(const Environment& env, bool glow, GLuint out_fbo, int w, int h) {
         glBindFramebuffer(GL_FRAMEBUFFER, out_fbo);
         glViewport(0, 0, w, h);
@@ -525,18 +536,19 @@ struct GlRenderer::Impl {
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_TRUE);
-        composite.use();
+        const bool same_size = targets->resolved.width == w && targets->resolved.height == h;
+        GlProgram* composite = composite_program(glow, env.tonemap == ToneMap::Filmic, same_size);
+        if (!composite) return;
+        composite->use();
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, targets->resolved.tex);
-        glUniform1i(composite.loc("u_scene"), 0);
+        glUniform1i(composite->loc("u_scene"), 0);
         glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_2D, glow ? targets->glow[0].tex : 0);
-        glUniform1i(composite.loc("u_glow"), 2);
-        glUniform1i(composite.loc("u_glow_on"), glow ? 1 : 0);
-        glUniform1f(composite.loc("u_glow_intensity"), env.glow_intensity);
-        glUniform1f(composite.loc("u_exposure"), env.exposure);
-        glUniform1i(composite.loc("u_filmic"), env.tonemap == ToneMap::Filmic ? 1 : 0);
-        glUniform1f(composite.loc("u_white"), std::max(1.0f, env.tonemap_white));
+        glUniform1i(composite->loc("u_glow"), 2);
+        glUniform1f(composite->loc("u_glow_intensity"), env.glow_intensity);
+        glUniform1f(composite->loc("u_exposure"), env.exposure);
+        glUniform1f(composite->loc("u_white"), std::max(1.0f, env.tonemap_white));
         glActiveTexture(GL_TEXTURE0);
         fullscreen();
     }

@@ -343,15 +343,13 @@ void main() {
 }
 )";
 
-const char* const COMPOSITE_FS = R"(#version 330 core
+const char* const COMPOSITE_BODY = R"(
 in vec2 v_uv;
 out vec4 o_color;
 uniform sampler2D u_scene;
 uniform sampler2D u_glow;
-uniform int u_glow_on;
 uniform float u_glow_intensity;
 uniform float u_exposure;
-uniform int u_filmic;
 uniform float u_white;
 vec3 hable(vec3 x) {
     const float A = 0.22, B = 0.30, C = 0.10, D = 0.20, E = 0.01, F = 0.30;
@@ -362,17 +360,33 @@ vec3 to_srgb(vec3 c) {
     return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));
 }
 void main() {
+#ifdef SAME_SIZE
+    vec4 s = texelFetch(u_scene, ivec2(gl_FragCoord.xy), 0);
+#else
     vec4 s = texture(u_scene, v_uv);
+#endif
     vec3 c = s.rgb;
     vec3 g = vec3(0.0);
-    if (u_glow_on == 1) g = texture(u_glow, v_uv).rgb * u_glow_intensity;
+#ifdef GLOW
+    g = texture(u_glow, v_uv).rgb * u_glow_intensity;
+#endif
     c += g;
     c *= u_exposure;
-    if (u_filmic == 1) c = hable(c * 1.6) / hable(vec3(u_white));
+#ifdef FILMIC
+    c = hable(c * 1.6) / hable(vec3(u_white));
+#endif
     float a = clamp(max(s.a, max(g.r, max(g.g, g.b))), 0.0, 1.0);
     o_color = vec4(to_srgb(c), a);
 }
 )";
+
+std::string composite_fragment(bool glow, bool filmic, bool same_size) {
+    std::string s = "#version 330 core\n";
+    if (glow) s += "#define GLOW\n";
+    if (filmic) s += "#define FILMIC\n";
+    if (same_size) s += "#define SAME_SIZE\n";
+    return s + COMPOSITE_BODY;
+}
 
 const char* const TEXT_VS = R"(#version 330 core
 layout(location = 0) in vec3 a_position;

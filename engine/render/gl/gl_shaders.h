@@ -16,7 +16,9 @@ extern const std::string SKY_FS;    // the sky behind the geometry
 extern const char* const BRIGHT_FS;      // glow: the part of the image above the threshold
 extern const char* const DOWNSAMPLE_FS;  // glow: half size, blurred
 extern const char* const UPSAMPLE_FS;    // glow: back up a level, blurred, added
-extern const char* const COMPOSITE_FS;   // glow added, exposure, tone mapping, sRGB
+// Glow added, exposure, tone mapping, sRGB. Each choice leaves the code of the others out (a
+// software renderer runs every branch); `same_size`: the scene is as large as the target.
+std::string composite_fragment(bool glow, bool filmic, bool same_size);
 extern const char* const TEXT_VS;
 extern const char* const TEXT_FS;
 
