@@ -115,7 +115,7 @@ struct GlRenderer::Impl {
         bool scene_drawn = false;
     };
     std::unordered_map<const void*, Picture> pictures;
-    GlProgram depth, sky, bright, down, up;
+    GlProgram depth, sky, bright, down, tent, spread;
     std::unique_ptr<GlProgram> composites[8];  // by glow, filmic tone mapping, scene of the target's size
     GLuint empty_vao = 0;
     FrameUniforms fu;
@@ -145,7 +145,8 @@ struct GlRenderer::Impl {
         must(sky, glsl::FULLSCREEN_VS, glsl::SKY_FS, "sky");
         must(bright, glsl::FULLSCREEN_VS, glsl::BRIGHT_FS, "glow");
         must(down, glsl::FULLSCREEN_VS, glsl::DOWNSAMPLE_FS, "glow blur");
-        must(up, glsl::FULLSCREEN_VS, glsl::UPSAMPLE_FS, "glow blur");
+        must(tent, glsl::FULLSCREEN_VS, glsl::TENT_FS, "glow blur");
+        must(spread, glsl::FULLSCREEN_VS, glsl::SPREAD_FS, "glow blur");
         glGenVertexArrays(1, &empty_vao);
     }
     ~Impl() { glDeleteVertexArrays(1, &empty_vao); }
@@ -472,7 +473,8 @@ struct GlRenderer::Impl {
     // Bright parts, blurred by halving down a chain of levels and adding them back up; the
     // result is in the first level.
     bool glow_pass(const Environment& env) {
-        if (!env.glow_enabled || env.glow_intensity <= 0.0f || !bright.ok() || !down.ok() || !up.ok()) return false;
+        if (!env.glow_enabled || env.glow_intensity <= 0.0f || !bright.ok() || !down.ok() || !tent.ok() || !spread.ok())
+            return false;
         targets->ensure_glow();
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
@@ -501,17 +503,25 @@ struct GlRenderer::Impl {
             sw = g.width;
             sh = g.height;
         }
-        up.use();
-        glUniform1i(up.loc("u_src"), 0);
-        glEnable(GL_BLEND);
+        // Back up the chain: each level blurred where it stands, then added to the one above.
         glBlendFunc(GL_ONE, GL_ONE);
         for (int i = GlTargets::GLOW_LEVELS - 1; i > 0; --i) {
             const GlTexTarget& from = targets->glow[i];
+            const GlTexTarget& blurred = targets->glow_tent[i];
             const GlTexTarget& to = targets->glow[i - 1];
+            glDisable(GL_BLEND);
+            glBindFramebuffer(GL_FRAMEBUFFER, blurred.fbo);
+            glViewport(0, 0, blurred.width, blurred.height);
+            glBindTexture(GL_TEXTURE_2D, from.tex);
+            tent.use();
+            glUniform1i(tent.loc("u_src"), 0);
+            fullscreen();
+            glEnable(GL_BLEND);
             glBindFramebuffer(GL_FRAMEBUFFER, to.fbo);
             glViewport(0, 0, to.width, to.height);
-            glBindTexture(GL_TEXTURE_2D, from.tex);
-            glUniform2f(up.loc("u_texel"), 1.0f / from.width, 1.0f / from.height);
+            glBindTexture(GL_TEXTURE_2D, blurred.tex);
+            spread.use();
+            glUniform1i(spread.loc("u_src"), 0);
             fullscreen();
         }
         glDisable(GL_BLEND);

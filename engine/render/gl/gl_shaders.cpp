@@ -327,19 +327,29 @@ void main() {
 }
 )";
 
-const char* const UPSAMPLE_FS = R"(#version 330 core
+// A 3 x 3 tent over a level, texel for texel. Bilinear taps a whole texel apart all weigh their
+// texels alike, so the tent of the level, read bilinearly one level up, is the same as nine
+// bilinear taps there, for a quarter of the reads.
+const char* const TENT_FS = R"(#version 330 core
+out vec4 o_color;
+uniform sampler2D u_src;
+void main() {
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    ivec2 hi = textureSize(u_src, 0) - 1;
+#define AT(x, y) texelFetch(u_src, clamp(p + ivec2(x, y), ivec2(0), hi), 0).rgb
+    vec3 c = AT(0, 0) * 4.0;
+    c += (AT(1, 0) + AT(-1, 0) + AT(0, 1) + AT(0, -1)) * 2.0;
+    c += AT(1, 1) + AT(-1, -1) + AT(1, -1) + AT(-1, 1);
+    o_color = vec4(c / 16.0, 1.0);
+}
+)";
+
+const char* const SPREAD_FS = R"(#version 330 core
 in vec2 v_uv;
 out vec4 o_color;
 uniform sampler2D u_src;
-uniform vec2 u_texel;  // of the source
 void main() {
-    // A 3 x 3 tent.
-    vec3 c = texture(u_src, v_uv).rgb * 4.0;
-    c += (texture(u_src, v_uv + vec2(u_texel.x, 0.0)).rgb + texture(u_src, v_uv - vec2(u_texel.x, 0.0)).rgb +
-          texture(u_src, v_uv + vec2(0.0, u_texel.y)).rgb + texture(u_src, v_uv - vec2(0.0, u_texel.y)).rgb) * 2.0;
-    c += texture(u_src, v_uv + u_texel).rgb + texture(u_src, v_uv - u_texel).rgb +
-         texture(u_src, v_uv + vec2(u_texel.x, -u_texel.y)).rgb + texture(u_src, v_uv + vec2(-u_texel.x, u_texel.y)).rgb;
-    o_color = vec4(c / 16.0, 1.0);
+    o_color = vec4(texture(u_src, v_uv).rgb, 1.0);
 }
 )";
 

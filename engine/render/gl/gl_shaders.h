@@ -15,7 +15,8 @@ extern const char* const FULLSCREEN_VS;  // a triangle covering the screen, v_uv
 extern const std::string SKY_FS;    // the sky behind the geometry
 extern const char* const BRIGHT_FS;      // glow: the part of the image above the threshold
 extern const char* const DOWNSAMPLE_FS;  // glow: half size, blurred
-extern const char* const UPSAMPLE_FS;    // glow: back up a level, blurred, added
+extern const char* const TENT_FS;        // glow: a level blurred, texel for texel
+extern const char* const SPREAD_FS;      // glow: the blurred level read up a level, added
 // Glow added, exposure, tone mapping, sRGB. Each choice leaves the code of the others out (a
 // software renderer runs every branch); `same_size`: the scene is as large as the target.
 std::string composite_fragment(bool glow, bool filmic, bool same_size);

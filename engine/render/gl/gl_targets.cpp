@@ -53,6 +53,7 @@ GlTargets::~GlTargets() {
     resolved.release();
     image.release();
     for (auto& g : glow) g.release();
+    for (auto& g : glow_tent) g.release();
     if (ms_fbo_) glDeleteFramebuffers(1, &ms_fbo_);
     if (ms_color_) glDeleteRenderbuffers(1, &ms_color_);
     if (ms_depth_) glDeleteRenderbuffers(1, &ms_depth_);
@@ -100,10 +101,11 @@ void GlTargets::resolve() {
 
 void GlTargets::ensure_glow() {
     int w = resolved.width, h = resolved.height;
-    for (auto& g : glow) {
+    for (int i = 0; i < GLOW_LEVELS; ++i) {
         w = std::max(1, w / 2);
         h = std::max(1, h / 2);
-        g.ensure(w, h, GL_RGBA16F, false);
+        glow[i].ensure(w, h, GL_RGBA16F, false);
+        if (i > 0) glow_tent[i].ensure(w, h, GL_RGBA16F, false);
     }
 }
 

@@ -43,6 +43,7 @@ public:
 
     GlTexTarget resolved;
     GlTexTarget glow[GLOW_LEVELS];
+    GlTexTarget glow_tent[GLOW_LEVELS];  // each level but the first, blurred (same size)
     GlTexTarget image;  // RGBA8, for render_to_image
     GLuint shadow_fbo = 0, shadow_tex = 0;
     int shadow_tiles = 0;
