@@ -47,7 +47,10 @@ bool is_convex(const std::vector<glm::vec2>& p) {
 }
 
 int auto_segments(float radius, float span) {
-    const int full = std::clamp(static_cast<int>(radius * 0.75f) + 8, 12, 96);
+    // Below four pixels of radius eight sides stray from the circle by under a fifth of a pixel,
+    // inside the edge's one-pixel fringe.
+    const int least = radius < 4.0f ? 8 : 12;
+    const int full = std::clamp(static_cast<int>(radius * 0.75f) + 8, least, 96);
     const float turns = std::min(std::abs(span) / (2 * PI), 4.0f);
     return std::max(2, static_cast<int>(std::ceil(full * turns)));
 }

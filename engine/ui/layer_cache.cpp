@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace zd::ui {
 namespace {
@@ -124,23 +125,30 @@ PixelBox pixel_box(glm::vec2 lo, glm::vec2 hi, glm::ivec2 viewport) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// The damage tiles that the triangles of indices [i0, i1) touch, each once, ascending.
+// The damage tiles that the triangles of indices [i0, i1) touch, each once, ascending. `grid`
+// (cols x rows, all 0) is scratch space; it is left all 0.
 std::vector<std::uint32_t> footprint(const Canvas& canvas, std::size_t i0, std::size_t i1, glm::ivec2 viewport,
-                                     int cols) {
+                                     int cols, std::vector<std::uint8_t>& grid) {
     constexpr int TILE = LayerCache::Damage::TILE;
     const std::vector<UiVertex>& verts = canvas.vertices();
     const std::vector<std::uint32_t>& idx = canvas.indices();
-    std::vector<std::uint32_t> tiles;
+    int lo_row = std::numeric_limits<int>::max(), hi_row = -1;
     for (std::size_t i = i0; i + 2 < i1; i += 3) {
         const glm::vec2 pa = verts[idx[i]].pos, pb = verts[idx[i + 1]].pos, pc = verts[idx[i + 2]].pos;
         const PixelBox b = pixel_box(glm::min(pa, glm::min(pb, pc)), glm::max(pa, glm::max(pb, pc)), viewport);
         if (b.empty()) continue;
-        for (int ty = b.y / TILE; ty <= (b.y + b.h - 1) / TILE; ++ty)
-            for (int tx = b.x / TILE; tx <= (b.x + b.w - 1) / TILE; ++tx)
-                tiles.push_back(static_cast<std::uint32_t>(ty * cols + tx));
+        const int ty0 = b.y / TILE, ty1 = (b.y + b.h - 1) / TILE;
+        lo_row = std::min(lo_row, ty0);
+        hi_row = std::max(hi_row, ty1);
+        for (int ty = ty0; ty <= ty1; ++ty)
+            std::fill_n(grid.begin() + ty * cols + b.x / TILE, (b.x + b.w - 1) / TILE - b.x / TILE + 1, 1);
     }
-    std::sort(tiles.begin(), tiles.end());
-    tiles.erase(std::unique(tiles.begin(), tiles.end()), tiles.end());
+    std::vector<std::uint32_t> tiles;
+    for (int t = lo_row * cols; t < (hi_row + 1) * cols; ++t)
+        if (grid[static_cast<std::size_t>(t)]) {
+            tiles.push_back(static_cast<std::uint32_t>(t));
+            grid[static_cast<std::size_t>(t)] = 0;
+        }
     return tiles;
 }
 
@@ -219,6 +227,7 @@ const std::vector<LayerCache::Step>& LayerCache::plan(const Canvas& canvas, glm:
     damage_.cols = cols;
     damage_.rows = rows;
     damage_.tiles.assign(static_cast<std::size_t>(cols) * rows, 0);
+    scratch_.assign(damage_.tiles.size(), 0);
     std::uint64_t layout = mix(0, 1);
     const std::vector<CanvasPart>& parts = canvas.parts();
     const std::size_t index_count = canvas.indices().size();
@@ -239,7 +248,7 @@ const std::vector<LayerCache::Step>& LayerCache::plan(const Canvas& canvas, glm:
             now.still = std::min(it->second.still + 1, SETTLE_FRAMES);
             if (it->second.cols == cols) now.tiles = std::move(it->second.tiles);
         }
-        if (now.tiles.empty()) now.tiles = footprint(canvas, p.first_index, p.end_index, viewport, cols);
+        if (now.tiles.empty()) now.tiles = footprint(canvas, p.first_index, p.end_index, viewport, cols, scratch_);
         if (it == seen_.end() || it->second.hash != p.hash) {
             if (it != seen_.end()) mark(it->second.tiles);
             mark(now.tiles);

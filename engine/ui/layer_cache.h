@@ -86,6 +86,7 @@ private:
     std::vector<Step> steps_;
     std::optional<Color> clear_color_;
     Damage damage_;
+    std::vector<std::uint8_t> scratch_;  // a grid like damage_'s, all 0 between uses
     glm::ivec2 viewport_{0, 0};
     std::vector<Key> order_;    // of the parts, the last frame
     std::uint64_t layout_ = 0;  // names the steps and whether the frame began with a clear
