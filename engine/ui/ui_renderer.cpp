@@ -154,6 +154,10 @@ struct UiRenderer::Gl {
     std::unordered_map<const CanvasLayer*, std::unique_ptr<LayerState>> layers;
     std::vector<UiVertex> mask;  // the squares of the window redrawn this frame (vao, vbo, ibo)
     std::vector<std::uint32_t> mask_indices;
+    // The parts of a layer's kept pictures within those squares (pieces_vao, _vbo, _ibo).
+    GLuint pieces_vao = 0, pieces_vbo = 0, pieces_ibo = 0;
+    std::vector<UiVertex> pieces;
+    std::vector<std::uint32_t> piece_indices;
 
     ~Gl() {
         layers.clear();
@@ -163,6 +167,9 @@ struct UiRenderer::Gl {
         if (vbo) glDeleteBuffers(1, &vbo);
         if (ibo) glDeleteBuffers(1, &ibo);
         if (vao) glDeleteVertexArrays(1, &vao);
+        if (pieces_vbo) glDeleteBuffers(1, &pieces_vbo);
+        if (pieces_ibo) glDeleteBuffers(1, &pieces_ibo);
+        if (pieces_vao) glDeleteVertexArrays(1, &pieces_vao);
     }
 
     void init() {
@@ -172,6 +179,7 @@ struct UiRenderer::Gl {
         glUniform1i(program.loc("u_texture"), 0);
         if (!plain.build(VS, PLAIN_FS, error)) logf("The interface's plain shader did not build: {}", error);
         vertex_layout(vao, vbo, ibo);
+        vertex_layout(pieces_vao, pieces_vbo, pieces_ibo);
         glBindVertexArray(0);
         // Redrawing only what changed keeps the rest of the window out by its stencil.
         GLint bits = 0;
@@ -412,8 +420,12 @@ void UiRenderer::mask_changes(const LayerCache::Damage& changed, const Color& cl
     indices.clear();
     const Color c{clear.r, clear.g, clear.b, 1.0f};
     const glm::vec2 white = Font::default_font().white_uv();
-    int x0 = viewport.x, y0 = viewport.y, x1 = 0, y1 = 0;
-    for (int ty = 0; ty < rows; ++ty)
+    // Runs of changed squares along each row; a run as wide as one right above it joins it.
+    std::vector<PixelBox>& runs = changed_runs_;
+    runs.clear();
+    std::vector<std::size_t> open, next_open;  // runs that reach down to the row being read
+    for (int ty = 0; ty < rows; ++ty) {
+        next_open.clear();
         for (int tx = 0; tx < cols;) {
             if (!tiles[static_cast<std::size_t>(ty) * cols + tx]) {
                 ++tx;
@@ -421,16 +433,32 @@ void UiRenderer::mask_changes(const LayerCache::Damage& changed, const Color& cl
             }
             const int from = tx;
             while (tx < cols && tiles[static_cast<std::size_t>(ty) * cols + tx]) ++tx;
-            const glm::vec2 a{from * TILE, ty * TILE};
-            const glm::vec2 b{std::min(tx * TILE, viewport.x), std::min((ty + 1) * TILE, viewport.y)};
-            x0 = std::min(x0, static_cast<int>(a.x));
-            y0 = std::min(y0, static_cast<int>(a.y));
-            x1 = std::max(x1, static_cast<int>(b.x));
-            y1 = std::max(y1, static_cast<int>(b.y));
-            const auto i = static_cast<std::uint32_t>(quads.size());
-            quads.insert(quads.end(), {{a, white, c}, {{b.x, a.y}, white, c}, {b, white, c}, {{a.x, b.y}, white, c}});
-            indices.insert(indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
+            const PixelBox run{from * TILE, ty * TILE, std::min(tx * TILE, viewport.x) - from * TILE,
+                               std::min((ty + 1) * TILE, viewport.y) - ty * TILE};
+            const auto above = std::find_if(open.begin(), open.end(), [&](std::size_t k) {
+                return runs[k].x == run.x && runs[k].w == run.w;
+            });
+            if (above != open.end()) {
+                runs[*above].h += run.h;
+                next_open.push_back(*above);
+            } else {
+                next_open.push_back(runs.size());
+                runs.push_back(run);
+            }
         }
+        std::swap(open, next_open);
+    }
+    int x0 = viewport.x, y0 = viewport.y, x1 = 0, y1 = 0;
+    for (const PixelBox& r : runs) {
+        const glm::vec2 a{r.x, r.y}, b{r.x + r.w, r.y + r.h};
+        x0 = std::min(x0, r.x);
+        y0 = std::min(y0, r.y);
+        x1 = std::max(x1, r.x + r.w);
+        y1 = std::max(y1, r.y + r.h);
+        const auto i = static_cast<std::uint32_t>(quads.size());
+        quads.insert(quads.end(), {{a, white, c}, {{b.x, a.y}, white, c}, {b, white, c}, {{a.x, b.y}, white, c}});
+        indices.insert(indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
+    }
     glBindVertexArray(gl_->vao);
     glBindBuffer(GL_ARRAY_BUFFER, gl_->vbo);
     upload(GL_ARRAY_BUFFER, quads, {});
@@ -527,13 +555,57 @@ void UiRenderer::draw_layer(LayerState& state, glm::ivec2 viewport, bool clear, 
         glClearColor(kept[0], kept[1], kept[2], kept[3]);
     }
     gl_->set_target({0.0f, 0.0f}, viewport);
-    // Redrawing what changed, what lies wholly elsewhere is left out.
+    // Redrawing what changed, what lies wholly elsewhere is left out, and the kept pictures are
+    // laid only over the changed squares (quads after the layer's own, in the pieces' buffer).
     const auto wanted = [&](const PixelBox& box) { return !changed || changed->touches(box); };
+    std::vector<std::pair<std::size_t, std::size_t>> spans(steps.size());
+    if (changed) {
+        std::vector<UiVertex>& pieces = gl_->pieces;
+        std::vector<std::uint32_t>& indices = gl_->piece_indices;
+        pieces.clear();
+        indices.clear();
+        const Color white{1, 1, 1, 1};
+        for (std::size_t k = 0; k < steps.size(); ++k) {
+            const LayerCache::Step& s = steps[k];
+            if (!s.band) continue;
+            spans[k].first = indices.size();
+            const glm::vec2 origin{s.box.x, s.box.y}, size{s.box.w, s.box.h};
+            const auto uv = [&](glm::vec2 p) {
+                const glm::vec2 t = (p - origin) / size;
+                return glm::vec2(t.x, 1.0f - t.y);
+            };
+            for (const PixelBox& area : s.areas)
+                for (const PixelBox& run : changed_runs_) {
+                    const int x0 = std::max(area.x, run.x), y0 = std::max(area.y, run.y);
+                    const int x1 = std::min(area.x + area.w, run.x + run.w), y1 = std::min(area.y + area.h, run.y + run.h);
+                    if (x1 <= x0 || y1 <= y0) continue;
+                    const auto i = static_cast<std::uint32_t>(pieces.size());
+                    const glm::vec2 a{x0, y0}, b{x1, y1};
+                    pieces.insert(pieces.end(), {{a, uv(a), white}, {{b.x, a.y}, uv({b.x, a.y}), white},
+                                                 {b, uv(b), white}, {{a.x, b.y}, uv({a.x, b.y}), white}});
+                    indices.insert(indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
+                }
+            spans[k].second = indices.size();
+        }
+        glBindVertexArray(gl_->pieces_vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gl_->pieces_vbo);
+        upload(GL_ARRAY_BUFFER, pieces, {});
+        upload(GL_ELEMENT_ARRAY_BUFFER, indices, {});
+        glBindVertexArray(state.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, state.vbo);
+    }
     const std::size_t quads_from = state.canvas.indices().size();
     std::size_t quad = 0;
-    for (const LayerCache::Step& s : steps) {
+    bool on_pieces = false;
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        const LayerCache::Step& s = steps[k];
         if (!s.band) {
-            if (wanted(s.box)) draw_range(s.first_index, s.end_index);
+            if (!wanted(s.box)) continue;
+            if (on_pieces) {
+                glBindVertexArray(state.vao);
+                on_pieces = false;
+            }
+            draw_range(s.first_index, s.end_index);
             continue;
         }
         const BandPicture& pic = state.bands[s.signature];
@@ -541,15 +613,14 @@ void UiRenderer::draw_layer(LayerState& state, glm::ivec2 viewport, bool clear, 
         // The picture holds colour already multiplied by its coverage.
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glBindTexture(GL_TEXTURE_2D, pic.tex);
-        // Its areas in runs of those wanted, a call a run.
-        for (std::size_t a = 0; a < s.areas.size();) {
-            if (!wanted(s.areas[a])) {
-                ++a;
-                continue;
+        if (changed) {
+            if (!on_pieces) {
+                glBindVertexArray(gl_->pieces_vao);
+                on_pieces = true;
             }
-            const std::size_t from = a;
-            while (a < s.areas.size() && wanted(s.areas[a])) ++a;
-            draw_indices(quads_from + 6 * (quad + from), quads_from + 6 * (quad + a));
+            if (spans[k].second > spans[k].first) draw_indices(spans[k].first, spans[k].second);
+        } else {
+            draw_indices(quads_from + 6 * quad, quads_from + 6 * (quad + s.areas.size()));
         }
         quad += s.areas.size();
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -72,6 +72,7 @@ private:
     std::size_t vertex_count_ = 0;
     int band_count_ = 0, bands_drawn_ = 0;
     double redrawn_share_ = 1.0;
+    std::vector<PixelBox> changed_runs_;  // the changed squares of this frame, as rectangles
     bool partial_ = true;
     // The covering layer and the layers drawn over it in the last frame.
     const CanvasLayer* last_base_ = nullptr;
