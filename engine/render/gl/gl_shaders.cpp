@@ -165,7 +165,8 @@ vec3 light(Surface s, vec3 n, vec3 l, vec3 radiance) {
     float k = (r + 1.0) * (r + 1.0) / 8.0;
     float g = ndv / (ndv * (1.0 - k) + k) * ndl / (ndl * (1.0 - k) + k);
     vec3 f0 = mix(vec3(0.04), s.albedo, s.metallic);
-    vec3 f = f0 + (1.0 - f0) * pow(1.0 - vdh, 5.0);
+    float m = 1.0 - vdh, m2 = m * m;
+    vec3 f = f0 + (1.0 - f0) * (m2 * m2 * m);
     vec3 specular = d * g * f / max(4.0 * ndv * ndl, 1e-3);
     vec3 kd = (1.0 - f) * (1.0 - s.metallic);
     return (kd * s.albedo / PI + specular) * radiance * PI * ndl;
