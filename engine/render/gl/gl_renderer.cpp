@@ -504,25 +504,20 @@ struct GlRenderer::Impl {
             sh = g.height;
         }
         // Back up the chain: each level blurred where it stands, then added to the one above.
+        const auto pass = [this](GlProgram& program, const GlTexTarget& into, GLuint source) {
+            glBindFramebuffer(GL_FRAMEBUFFER, into.fbo);
+            glViewport(0, 0, into.width, into.height);
+            glBindTexture(GL_TEXTURE_2D, source);
+            program.use();
+            glUniform1i(program.loc("u_src"), 0);
+            fullscreen();
+        };
         glBlendFunc(GL_ONE, GL_ONE);
         for (int i = GlTargets::GLOW_LEVELS - 1; i > 0; --i) {
-            const GlTexTarget& from = targets->glow[i];
-            const GlTexTarget& blurred = targets->glow_tent[i];
-            const GlTexTarget& to = targets->glow[i - 1];
             glDisable(GL_BLEND);
-            glBindFramebuffer(GL_FRAMEBUFFER, blurred.fbo);
-            glViewport(0, 0, blurred.width, blurred.height);
-            glBindTexture(GL_TEXTURE_2D, from.tex);
-            tent.use();
-            glUniform1i(tent.loc("u_src"), 0);
-            fullscreen();
+            pass(tent, targets->glow_tent[i], targets->glow[i].tex);
             glEnable(GL_BLEND);
-            glBindFramebuffer(GL_FRAMEBUFFER, to.fbo);
-            glViewport(0, 0, to.width, to.height);
-            glBindTexture(GL_TEXTURE_2D, blurred.tex);
-            spread.use();
-            glUniform1i(spread.loc("u_src"), 0);
-            fullscreen();
+            pass(spread, targets->glow[i - 1], targets->glow_tent[i].tex);
         }
         glDisable(GL_BLEND);
         return true;

@@ -243,17 +243,30 @@ TEST(WidgetShotTest, EveryWidgetAndDrawingCall) {
                      {0.05f, 0.07f, 0.14f, 1}));
 }
 
+// A window with the interface and a screen that covers it in one dark colour.
+struct CoveredWindow {
+    App app{AppConfig{.width = 1280, .height = 720}};
+    UiRenderer* renderer = nullptr;
+    ColorRect* screen = nullptr;
+    CoveredWindow() {
+        if (app.headless()) return;
+        Node* top = app.tree().root();
+        top->add<Gui>();
+        renderer = top->add<UiRenderer>();
+        screen = top->add<CanvasLayer>(layers::SCREENS)->add<ColorRect>();
+        screen->set_full_rect();
+        screen->color = {0.04f, 0.06f, 0.12f, 1};
+    }
+};
+
 // An idle screen is drawn from pictures kept between frames; they must look as the drawing
 // itself, in its stacking order around what moves, and give way at once to a change.
 TEST(WidgetShotTest, KeptPicturesLookAsDrawn) {
-    App app(AppConfig{.width = 1280, .height = 720});
+    CoveredWindow window;
+    App& app = window.app;
     ASSERT_FALSE(app.headless()) << "needs a display";
-    Node* top = app.tree().root();
-    top->add<Gui>();
-    auto* renderer = top->add<UiRenderer>();
-    auto* screen = top->add<CanvasLayer>(layers::SCREENS)->add<ColorRect>();
-    screen->set_full_rect();
-    screen->color = {0.04f, 0.06f, 0.12f, 1};
+    UiRenderer* renderer = window.renderer;
+    ColorRect* screen = window.screen;
     auto* panel = screen->add<PanelContainer>();
     StyleBox ps = flat({0.08f, 0.11f, 0.2f, 0.85f}, 12);
     ps.set_border(2, {1, 1, 1, 0.25f}).set_margin(14);
@@ -325,14 +338,12 @@ int worst_difference(const Image& a, const Image& b) {
 // something changed; whatever moved, appeared, went or was redrawn, the window must end up
 // exactly as a frame drawn whole would leave it.
 TEST(WidgetShotTest, RedrawingWhatChangedLeavesTheWindowAsIfDrawnWhole) {
-    App app(AppConfig{.width = 1280, .height = 720});
+    CoveredWindow window;
+    App& app = window.app;
     ASSERT_FALSE(app.headless()) << "needs a display";
     Node* top = app.tree().root();
-    top->add<Gui>();
-    auto* renderer = top->add<UiRenderer>();
-    auto* screen = top->add<CanvasLayer>(layers::SCREENS)->add<ColorRect>();
-    screen->set_full_rect();
-    screen->color = {0.04f, 0.06f, 0.12f, 1};
+    UiRenderer* renderer = window.renderer;
+    ColorRect* screen = window.screen;
     // A still panel with text over a moving ring, a moving dot above it, and a picture that is
     // drawn anew now and then.
     glm::vec2 ring{300, 300}, dot{900, 500};
