@@ -13,19 +13,27 @@ Label::Label(std::string t) : Label() {
     text = std::move(t);
 }
 
-std::vector<std::string> Label::lines() const {
-    Font& font = Font::default_font();
-    if (!wrap) return font.wrap(text, font_size(), 1e9f);
+const std::vector<std::string>& Label::lines() const {
     // Before the first layout the minimum width (or a generous default) stands for the width.
-    float w = size().x > 0 ? size().x : custom_min_size().x;
-    if (w <= 0) w = 400.0f;
-    return font.wrap(text, font_size(), w);
+    float w = 1e9f;
+    if (wrap) {
+        w = size().x > 0 ? size().x : custom_min_size().x;
+        if (w <= 0) w = 400.0f;
+    }
+    const int fs = font_size();
+    if (wrapped_.size != fs || wrapped_.width != w || wrapped_.text != text) {
+        wrapped_.lines = Font::default_font().wrap(text, fs, w);
+        wrapped_.text = text;
+        wrapped_.size = fs;
+        wrapped_.width = w;
+    }
+    return wrapped_.lines;
 }
 
 glm::vec2 Label::content_min_size() const {
     Font& font = Font::default_font();
     const FontMetrics m = font.metrics(font_size());
-    const std::vector<std::string> ls = lines();
+    const std::vector<std::string>& ls = lines();
     const float h = std::ceil(m.line_height * std::max<std::size_t>(1, ls.size()));
     if (wrap) return {0.0f, h};
     float w = 0.0f;
@@ -37,7 +45,7 @@ void Label::draw(Canvas& canvas) {
     if (text.empty()) return;
     const int fs = font_size();
     const FontMetrics m = canvas.metrics(fs);
-    const std::vector<std::string> ls = lines();
+    const std::vector<std::string>& ls = lines();
     const float total = m.line_height * ls.size();
     float y = 0.0f;
     if (valign == VAlign::Center)

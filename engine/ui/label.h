@@ -19,9 +19,19 @@ public:
     bool wrap = false;  // break lines at spaces to fit the width
 
     // The lines as drawn at the current width.
-    std::vector<std::string> lines() const;
+    const std::vector<std::string>& lines() const;
     glm::vec2 content_min_size() const override;
     void draw(Canvas& canvas) override;
+
+private:
+    // The last lines found, and what they were found for: layout and drawing ask every frame.
+    struct Wrapped {
+        std::string text;
+        int size = -1;
+        float width = -1.0f;
+        std::vector<std::string> lines;
+    };
+    mutable Wrapped wrapped_;
 };
 
 }  // namespace zd::ui
