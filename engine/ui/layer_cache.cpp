@@ -207,13 +207,7 @@ void LayerCache::unmark_under(glm::vec2 lo, glm::vec2 hi) {
     const int x1 = std::min(damage_.cols, static_cast<int>(std::floor(hi.x / TILE)));
     const int y1 = std::min(damage_.rows, static_cast<int>(std::floor(hi.y / TILE)));
     for (int ty = y0; ty < y1; ++ty)
-        for (int tx = x0; tx < x1; ++tx) {
-            // The last column and row may be cut by the window's edge: inside only if the cover
-            // reaches that edge.
-            if ((tx + 1) * TILE > viewport_.x && hi.x < viewport_.x) continue;
-            if ((ty + 1) * TILE > viewport_.y && hi.y < viewport_.y) continue;
-            damage_.tiles[static_cast<std::size_t>(ty) * damage_.cols + tx] = 0;
-        }
+        std::fill_n(damage_.tiles.begin() + ty * damage_.cols + x0, std::max(0, x1 - x0), 0);
 }
 
 const std::vector<LayerCache::Step>& LayerCache::plan(const Canvas& canvas, glm::ivec2 viewport) {

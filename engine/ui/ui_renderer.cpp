@@ -62,6 +62,13 @@ void main() {
 // the glyphs around it: a draw call of its own would cost more than the texture reads it saves.
 constexpr float PLAIN_MIN_AREA = 16384.0f;
 
+// Fills the bound target (within the scissor, when it is on) with one colour. Every clear in the
+// program sets its own colour, so none is kept.
+void clear_to(float r, float g, float b, float a) {
+    glClearColor(r, g, b, a);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
 struct GlTexture {
     std::weak_ptr<Texture> source;
     GLuint id = 0;
@@ -300,10 +307,7 @@ void UiRenderer::draw(const Viewport& vp) {
     bands_drawn_ = 0;
     redrawn_share_ = 1.0;
     if (!gui) {
-        if (kept) {
-            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT);
-        }
+        if (kept) clear_to(0.0f, 0.0f, 0.0f, 1.0f);  // what the app would have done
         last_base_ = nullptr;
         return;
     }
@@ -388,10 +392,7 @@ void UiRenderer::draw(const Viewport& vp) {
     }
     if (whole) {
         redrawn_share_ = 1.0;
-        if (kept && !base) {  // nothing else will
-            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT);
-        }
+        if (kept && !base) clear_to(0.0f, 0.0f, 0.0f, 1.0f);  // nothing else will
         for (const auto& [_, state] : drawn) draw_layer(*state, viewport, true, nullptr);
     } else {
         mask_changes(changed, *drawn.front().second->cache.clear_color(), viewport);
@@ -523,11 +524,7 @@ void UiRenderer::prepare_layer(LayerState& state, glm::ivec2 viewport) {
         pic.make(s.box.w, s.box.h);
         glViewport(0, 0, s.box.w, s.box.h);
         gl_->set_target({s.box.x, s.box.y}, {s.box.w, s.box.h});
-        GLfloat clear[4];
-        glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glClearColor(clear[0], clear[1], clear[2], clear[3]);
+        clear_to(0.0f, 0.0f, 0.0f, 0.0f);
         draw_range(s.first_index, s.end_index);
     }
     for (auto it = state.bands.begin(); it != state.bands.end();) {
@@ -547,13 +544,7 @@ void UiRenderer::draw_layer(LayerState& state, glm::ivec2 viewport, bool clear, 
     glBindVertexArray(state.vao);
     glBindBuffer(GL_ARRAY_BUFFER, state.vbo);
     const std::optional<Color>& c = state.cache.clear_color();
-    if (clear && c) {
-        GLfloat kept[4];
-        glGetFloatv(GL_COLOR_CLEAR_VALUE, kept);
-        glClearColor(c->r, c->g, c->b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glClearColor(kept[0], kept[1], kept[2], kept[3]);
-    }
+    if (clear && c) clear_to(c->r, c->g, c->b, 1.0f);
     gl_->set_target({0.0f, 0.0f}, viewport);
     // Redrawing what changed, what lies wholly elsewhere is left out, and the kept pictures are
     // laid only over the changed squares (quads after the layer's own, in the pieces' buffer).
