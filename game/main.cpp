@@ -6,10 +6,7 @@
 #include "engine/audio/audio_server.h"
 #include "engine/core/log.h"
 #include "engine/os/env.h"
-#include "engine/render/renderer.h"
 #include "engine/ui/control.h"
-#include "engine/ui/gui.h"
-#include "engine/ui/ui_renderer.h"
 #include "game/core/boot.h"
 #include "game/core/command_line.h"
 #include "game/core/game.h"
@@ -50,13 +47,6 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    zd::Node* root = app.tree().root();
-    root->add<zd::Renderer>();
-    root->add<zd::ui::Gui>();
-    root->add<zd::ui::UiRenderer>();
-    zd::game::install_services(root);
-    auto* layer = root->add<zd::ui::CanvasLayer>(0);
-    layer->set_name("Screens");
-    layer->add<Main>();
+    zd::game::install_program(app.tree().root()).screens->add<Main>();
     return app.run();
 }

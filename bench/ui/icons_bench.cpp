@@ -11,8 +11,6 @@
 #include <filesystem>
 
 #include "engine/app/app.h"
-#include "engine/render/renderer.h"
-#include "engine/ui/gui.h"
 #include "engine/ui/ui_renderer.h"
 #include "game/core/boot.h"
 #include "game/core/db.h"
@@ -34,12 +32,7 @@ struct Program {
         ::setenv("ZD_OFFLINE", "1", 1);
         app = std::make_unique<App>(AppConfig{.width = 1280, .height = 720});
         if (app->headless()) return;
-        Node* root = app->tree().root();
-        root->add<Renderer>();
-        root->add<ui::Gui>();
-        root->add<ui::UiRenderer>();
-        install_services(root);
-        host = root->add<ui::CanvasLayer>(ui::layers::SCREENS)->add<ui::Control>();
+        host = install_program(app->tree().root()).screens->add<ui::Control>();
         host->set_full_rect();
     }
     ~Program() {

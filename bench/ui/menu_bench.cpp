@@ -36,12 +36,10 @@ void BM_MenuFrame(benchmark::State& state, bool changes_only) {
             state.SkipWithError("no display: run under xvfb-run");
             return;
         }
-        Node* root = app.tree().root();
-        auto* renderer = root->add<Renderer>();
-        root->add<ui::Gui>();
-        auto* ui_renderer = root->add<ui::UiRenderer>();
-        install_services(root);
-        auto* host = root->add<ui::CanvasLayer>(ui::layers::SCREENS)->add<ui::Control>();
+        const ProgramNodes program = install_program(app.tree().root());
+        Renderer* renderer = program.renderer;
+        ui::UiRenderer* ui_renderer = program.ui_renderer;
+        auto* host = program.screens->add<ui::Control>();
         host->set_full_rect();
         Game::get().start(host);
         ui_renderer->set_partial_redraw(changes_only);
@@ -78,12 +76,7 @@ void BM_MenuStart(benchmark::State& state) {
             state.SkipWithError("no display: run under xvfb-run");
             return;
         }
-        Node* root = app.tree().root();
-        root->add<Renderer>();
-        root->add<ui::Gui>();
-        root->add<ui::UiRenderer>();
-        install_services(root);
-        auto* host = root->add<ui::CanvasLayer>(ui::layers::SCREENS)->add<ui::Control>();
+        auto* host = install_program(app.tree().root()).screens->add<ui::Control>();
         host->set_full_rect();
         const auto services = std::chrono::steady_clock::now();
         Game::get().start(host);

@@ -2,6 +2,10 @@
 
 #include "engine/core/node.h"
 #include "engine/input/input.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/control.h"
+#include "engine/ui/gui.h"
+#include "engine/ui/ui_renderer.h"
 #include "game/actors/pet.h"
 #include "game/core/db.h"
 #include "game/core/economy.h"
@@ -37,6 +41,17 @@ void install_services(Node* root) {
     root->add<Net>();
     root->add<Account>();
     root->add<Game>();
+}
+
+ProgramNodes install_program(Node* root) {
+    ProgramNodes n;
+    n.renderer = root->add<Renderer>();
+    n.gui = root->add<ui::Gui>();
+    n.ui_renderer = root->add<ui::UiRenderer>();
+    install_services(root);
+    n.screens = root->add<ui::CanvasLayer>(ui::layers::SCREENS);
+    n.screens->set_name("Screens");
+    return n;
 }
 
 }  // namespace zd::game

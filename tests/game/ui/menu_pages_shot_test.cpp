@@ -12,7 +12,6 @@
 
 #include "engine/app/app.h"
 #include "engine/render/image.h"
-#include "engine/render/renderer.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/ui_renderer.h"
 #include "game/core/boot.h"
@@ -40,12 +39,9 @@ public:
         std::ofstream(dir_.file("save.json")) << PROFILE;
         ::setenv("ZD_SAVE", dir_.file("save.json").c_str(), 1);
         if (app_.headless()) return;
-        Node* root = app_.tree().root();
-        root->add<Renderer>();
-        gui_ = root->add<ui::Gui>();
-        root->add<ui::UiRenderer>();
-        install_services(root);
-        auto* host = root->add<ui::CanvasLayer>(ui::layers::SCREENS)->add<ui::Control>();
+        const ProgramNodes program = install_program(app_.tree().root());
+        gui_ = program.gui;
+        auto* host = program.screens->add<ui::Control>();
         host->set_full_rect();
         Game::get().start(host);
         frames(5);

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "engine/app/app.h"
-#include "engine/render/renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/ui_renderer.h"
@@ -35,11 +34,9 @@ Shot menu_at(int w, int h) {
         EXPECT_FALSE(app.headless()) << "needs a display";
         if (app.headless()) return s;
         Node* root = app.tree().root();
-        root->add<Renderer>();  // the live character on its stage
-        auto* gui = root->add<ui::Gui>();
-        root->add<ui::UiRenderer>();
-        install_services(root);
-        auto* host = root->add<ui::CanvasLayer>(ui::layers::SCREENS)->add<ui::Control>();
+        const ProgramNodes program = install_program(root);  // its renderer draws the stage's character
+        ui::Gui* gui = program.gui;
+        auto* host = program.screens->add<ui::Control>();
         host->set_full_rect();
         Game::get().start(host);
         // Past the fade-in, and long enough for the still parts to be drawn from kept pictures.
@@ -103,12 +100,7 @@ TEST(MenuShots, TheStagePictureIsRedrawnTwoFramesInThree) {
     {
         App app(AppConfig{.width = 1280, .height = 720});
         ASSERT_FALSE(app.headless()) << "needs a display";
-        Node* root = app.tree().root();
-        root->add<Renderer>();
-        root->add<ui::Gui>();
-        root->add<ui::UiRenderer>();
-        install_services(root);
-        auto* host = root->add<ui::CanvasLayer>(ui::layers::SCREENS)->add<ui::Control>();
+        auto* host = install_program(app.tree().root()).screens->add<ui::Control>();
         host->set_full_rect();
         Game::get().start(host);
         for (int i = 0; i < 10; ++i) app.iterate();
