@@ -74,6 +74,22 @@ TexturePtr checker() {
     return std::make_shared<Texture>(img);
 }
 
+// Puts `side` x `side` RGBA texels into the GL texture `name`.
+void fill_picture(GLuint name, int side, const std::vector<std::uint8_t>& texels) {
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+}
+
+// A GL texture of those texels, read nearest: a picture as the 3D renderer leaves one.
+GLuint gl_picture(int side, const std::vector<std::uint8_t>& texels) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    fill_picture(name, side, texels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return name;
+}
+
 TEST(WidgetShotTest, EveryWidgetAndDrawingCall) {
     AppConfig cfg;
     cfg.width = 1280;
@@ -362,12 +378,7 @@ TEST(WidgetShotTest, RedrawingWhatChangedLeavesTheWindowAsIfDrawnWhole) {
     over->set_full_rect();
     over->on_draw = [&](Canvas& c) { c.circle(dot, 16, {1, 0.8f, 0.2f, 0.9f}); };
     std::vector<std::uint8_t> texels(8 * 8 * 4, 255);
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 8, 8, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    const GLuint name = gl_picture(8, texels);
     auto picture = std::make_shared<Texture>();
     picture->set_gpu_picture(name, 8, 8, true);
     auto* view = screen->add<TextureView>(picture);
@@ -393,8 +404,7 @@ TEST(WidgetShotTest, RedrawingWhatChangedLeavesTheWindowAsIfDrawnWhole) {
         dot.y -= 2;
         if (i % 7 == 0) {
             texels[0] = static_cast<std::uint8_t>(i * 5);
-            glBindTexture(GL_TEXTURE_2D, name);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 8, 8, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+            fill_picture(name, 8, texels);
             picture->set_gpu_picture(name, 8, 8, true);
         }
         app.iterate();
@@ -427,12 +437,7 @@ TEST(WidgetShotTest, OpaquePicturesCoverWithoutBlending) {
     // Texels of red at half alpha: blended over blue they turn purple.
     std::vector<std::uint8_t> red(4 * 4 * 4, 0);
     for (std::size_t i = 0; i < red.size(); i += 4) red[i] = 255, red[i + 3] = 128;
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, red.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    const GLuint name = gl_picture(4, red);
     struct Case {
         bool opaque;
         float modulate_alpha;
