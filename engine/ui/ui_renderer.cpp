@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -156,6 +157,10 @@ struct UiRenderer::Gl {
     glm::vec2 origin{0.0f}, screen{1.0f};  // of the target being drawn to
     GLuint vao = 0, vbo = 0, ibo = 0, atlas = 0, blank = 0;
     bool has_stencil = false;  // the window's
+    // Mesa's software renderers keep the window's stencil in their own memory, untouched by a
+    // swap; other drivers may let it go at each swap, and clear it for next to nothing.
+    bool stencil_kept = false;
+    std::uint8_t mark = 0;  // in the stencil of the squares redrawn this frame
     std::uint64_t atlas_version = 0;
     std::unordered_map<const Texture*, GlTexture> textures;
     std::unordered_map<const CanvasLayer*, std::unique_ptr<LayerState>> layers;
@@ -193,6 +198,9 @@ struct UiRenderer::Gl {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &bits);
         has_stencil = bits > 0;
+        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string_view name = renderer ? renderer : "";
+        stencil_kept = name.starts_with("llvmpipe") || name.starts_with("softpipe");
         // Glyphs are drawn at their rasterised size on whole pixels: texel for pixel.
         glGenTextures(1, &atlas);
         glBindTexture(GL_TEXTURE_2D, atlas);
@@ -392,6 +400,7 @@ void UiRenderer::draw(const Viewport& vp) {
     }
     if (whole) {
         redrawn_share_ = 1.0;
+        gl_->mark = 0;  // the stencil is not trusted after a frame drawn whole (a new size, say)
         if (kept && !base) clear_to(0.0f, 0.0f, 0.0f, 1.0f);  // nothing else will
         for (const auto& [_, state] : drawn) draw_layer(*state, viewport, true, nullptr);
     } else {
@@ -467,17 +476,30 @@ void UiRenderer::mask_changes(const LayerCache::Damage& changed, const Color& cl
     // Rows count from the bottom in GL.
     glEnable(GL_SCISSOR_TEST);
     glScissor(x0, viewport.y - y1, x1 - x0, y1 - y0);
+    // Where the stencil outlives a swap, each frame marks its squares with the next of 255
+    // values, so last frame's marks need no clearing (on a software renderer that clear costs
+    // as much as filling the window): the whole stencil is cleared once the values come round.
     glStencilMask(0xff);
     glClearStencil(0);
-    glClear(GL_STENCIL_BUFFER_BIT);
+    if (!gl_->stencil_kept) {
+        gl_->mark = 1;
+        glClear(GL_STENCIL_BUFFER_BIT);
+    } else {
+        gl_->mark = gl_->mark == 255 ? 1 : gl_->mark + 1;
+        if (gl_->mark == 1) {
+            glDisable(GL_SCISSOR_TEST);
+            glClear(GL_STENCIL_BUFFER_BIT);
+            glEnable(GL_SCISSOR_TEST);
+        }
+    }
     glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_ALWAYS, 1, 0xff);
+    glStencilFunc(GL_ALWAYS, gl_->mark, 0xff);
     glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
     glDisable(GL_BLEND);
     gl_->use(true);
     draw_indices(0, indices.size());
     glEnable(GL_BLEND);
-    glStencilFunc(GL_EQUAL, 1, 0xff);
+    glStencilFunc(GL_EQUAL, gl_->mark, 0xff);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
 
