@@ -24,6 +24,13 @@ constexpr int MAX_POINTS = 16;
 float to_linear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
 glm::vec3 linear(const Color& c) { return {to_linear(c.r), to_linear(c.g), to_linear(c.b)}; }
 
+// The filmic tone curve of the composite shader, for its value at the white point: the shader
+// is given its inverse rather than working it out again at every pixel.
+float filmic_curve(float x) {
+    constexpr float A = 0.22f, B = 0.30f, C = 0.10f, D = 0.20f, E = 0.01f, F = 0.30f;
+    return ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F)) - E / F;
+}
+
 enum Variant : unsigned {
     V_UNSHADED = 1,
     V_TRANSPARENT = 2,
@@ -553,7 +560,7 @@ struct GlRenderer::Impl {
         glUniform1i(composite->loc("u_glow"), 2);
         glUniform1f(composite->loc("u_glow_intensity"), env.glow_intensity);
         glUniform1f(composite->loc("u_exposure"), env.exposure);
-        glUniform1f(composite->loc("u_white"), std::max(1.0f, env.tonemap_white));
+        glUniform1f(composite->loc("u_white_scale"), 1.0f / filmic_curve(std::max(1.0f, env.tonemap_white)));
         glActiveTexture(GL_TEXTURE0);
         fullscreen();
     }

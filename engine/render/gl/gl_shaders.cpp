@@ -361,7 +361,7 @@ uniform sampler2D u_scene;
 uniform sampler2D u_glow;
 uniform float u_glow_intensity;
 uniform float u_exposure;
-uniform float u_white;
+uniform float u_white_scale;  // 1 / hable(white), the curve's value at the white point
 vec3 hable(vec3 x) {
     const float A = 0.22, B = 0.30, C = 0.10, D = 0.20, E = 0.01, F = 0.30;
     return ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F)) - E / F;
@@ -384,7 +384,7 @@ void main() {
     c += g;
     c *= u_exposure;
 #ifdef FILMIC
-    c = hable(c * 1.6) / hable(vec3(u_white));
+    c = hable(c * 1.6) * u_white_scale;
 #endif
     float a = clamp(max(s.a, max(g.r, max(g.g, g.b))), 0.0, 1.0);
     o_color = vec4(to_srgb(c), a);
