@@ -151,6 +151,27 @@ void upload(GLenum target, const std::vector<T>& first, const std::vector<T>& se
     if (b > 0) glBufferSubData(target, a, b, second.data());
 }
 
+// Appends the rectangle from `a` to `b` as two triangles of one colour, its texture corners `uv_a`
+// at `a` and `uv_b` at `b`; `base` is the index of the first vertex in the buffer drawn from.
+void add_quad(std::vector<UiVertex>& verts, std::vector<std::uint32_t>& indices, std::uint32_t base, glm::vec2 a,
+              glm::vec2 b, glm::vec2 uv_a, glm::vec2 uv_b, const Color& c) {
+    const auto i = base + static_cast<std::uint32_t>(verts.size());
+    verts.insert(verts.end(), {{a, uv_a, c}, {{b.x, a.y}, {uv_b.x, uv_a.y}, c}, {b, uv_b, c}, {{a.x, b.y}, {uv_a.x, uv_b.y}, c}});
+    indices.insert(indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
+}
+
+// Appends the part `piece` of a band's picture of `box` (rows bottom first), laid where it lies.
+void add_picture_piece(std::vector<UiVertex>& verts, std::vector<std::uint32_t>& indices, std::uint32_t base,
+                       const PixelBox& box, const PixelBox& piece) {
+    const glm::vec2 origin{box.x, box.y}, size{box.w, box.h};
+    const auto uv = [&](glm::vec2 p) {
+        const glm::vec2 t = (p - origin) / size;
+        return glm::vec2(t.x, 1.0f - t.y);
+    };
+    const glm::vec2 a{piece.x, piece.y}, b{piece.x + piece.w, piece.y + piece.h};
+    add_quad(verts, indices, base, a, b, uv(a), uv(b), Color{1, 1, 1, 1});
+}
+
 struct UiRenderer::Gl {
     GlProgram program, plain;
     GlProgram* current = nullptr;
@@ -460,14 +481,11 @@ void UiRenderer::mask_changes(const LayerCache::Damage& changed, const Color& cl
     }
     int x0 = viewport.x, y0 = viewport.y, x1 = 0, y1 = 0;
     for (const PixelBox& r : runs) {
-        const glm::vec2 a{r.x, r.y}, b{r.x + r.w, r.y + r.h};
         x0 = std::min(x0, r.x);
         y0 = std::min(y0, r.y);
         x1 = std::max(x1, r.x + r.w);
         y1 = std::max(y1, r.y + r.h);
-        const auto i = static_cast<std::uint32_t>(quads.size());
-        quads.insert(quads.end(), {{a, white, c}, {{b.x, a.y}, white, c}, {b, white, c}, {{a.x, b.y}, white, c}});
-        indices.insert(indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
+        add_quad(quads, indices, 0, glm::vec2(r.x, r.y), glm::vec2(r.x + r.w, r.y + r.h), white, white, c);
     }
     glBindVertexArray(gl_->vao);
     glBindBuffer(GL_ARRAY_BUFFER, gl_->vbo);
@@ -513,21 +531,9 @@ void UiRenderer::prepare_layer(LayerState& state, glm::ivec2 viewport) {
     quads.clear();
     quad_indices.clear();
     const auto base = static_cast<std::uint32_t>(canvas.vertices().size());
-    const Color white{1, 1, 1, 1};
     for (const LayerCache::Step& s : steps) {
         if (!s.band) continue;
-        const glm::vec2 origin{s.box.x, s.box.y}, size{s.box.w, s.box.h};
-        const auto uv = [&](glm::vec2 p) {
-            const glm::vec2 t = (p - origin) / size;
-            return glm::vec2(t.x, 1.0f - t.y);
-        };
-        for (const PixelBox& area : s.areas) {
-            const auto i = base + static_cast<std::uint32_t>(quads.size());
-            const glm::vec2 a{area.x, area.y}, b{area.x + area.w, area.y + area.h};
-            quads.insert(quads.end(), {{a, uv(a), white}, {{b.x, a.y}, uv({b.x, a.y}), white}, {b, uv(b), white},
-                                       {{a.x, b.y}, uv({a.x, b.y}), white}});
-            quad_indices.insert(quad_indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
-        }
+        for (const PixelBox& area : s.areas) add_picture_piece(quads, quad_indices, base, s.box, area);
     }
     glBindVertexArray(state.vao);
     glBindBuffer(GL_ARRAY_BUFFER, state.vbo);
@@ -577,26 +583,15 @@ void UiRenderer::draw_layer(LayerState& state, glm::ivec2 viewport, bool clear, 
         std::vector<std::uint32_t>& indices = gl_->piece_indices;
         pieces.clear();
         indices.clear();
-        const Color white{1, 1, 1, 1};
         for (std::size_t k = 0; k < steps.size(); ++k) {
             const LayerCache::Step& s = steps[k];
             if (!s.band) continue;
             spans[k].first = indices.size();
-            const glm::vec2 origin{s.box.x, s.box.y}, size{s.box.w, s.box.h};
-            const auto uv = [&](glm::vec2 p) {
-                const glm::vec2 t = (p - origin) / size;
-                return glm::vec2(t.x, 1.0f - t.y);
-            };
             for (const PixelBox& area : s.areas)
                 for (const PixelBox& run : changed_runs_) {
                     const int x0 = std::max(area.x, run.x), y0 = std::max(area.y, run.y);
                     const int x1 = std::min(area.x + area.w, run.x + run.w), y1 = std::min(area.y + area.h, run.y + run.h);
-                    if (x1 <= x0 || y1 <= y0) continue;
-                    const auto i = static_cast<std::uint32_t>(pieces.size());
-                    const glm::vec2 a{x0, y0}, b{x1, y1};
-                    pieces.insert(pieces.end(), {{a, uv(a), white}, {{b.x, a.y}, uv({b.x, a.y}), white},
-                                                 {b, uv(b), white}, {{a.x, b.y}, uv({a.x, b.y}), white}});
-                    indices.insert(indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
+                    if (x1 > x0 && y1 > y0) add_picture_piece(pieces, indices, 0, s.box, {x0, y0, x1 - x0, y1 - y0});
                 }
             spans[k].second = indices.size();
         }
